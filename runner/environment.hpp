@@ -1,0 +1,28 @@
+// The process environment as a value, so that every decision that reads it can be tested
+// without touching the real one.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk::runner {
+
+class Environment {
+ public:
+  Environment() = default;
+  explicit Environment(std::map<std::string, std::string, std::less<>> variables)
+      : variables_(std::move(variables)) {}
+
+  // A snapshot of the running process's environment.
+  static Environment from_process();
+
+  // The variable's value; absent when unset or when its value is not valid UTF-8.
+  std::optional<std::string> get(std::string_view name) const;
+
+ private:
+  std::map<std::string, std::string, std::less<>> variables_;
+};
+
+}  // namespace vesk::runner

@@ -1,0 +1,26 @@
+// Which cases of the catalogue take part in a listing or a run.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "cli_parse/case_descriptor.hpp"
+#include "runner/run_options.hpp"
+
+namespace vesk::runner {
+
+struct SelectedCase {
+  const conformance::CaseDescriptor* descriptor = nullptr;
+  bool ignored = false;  // the effective ignored flag after the ignored mode
+};
+
+struct Selection {
+  std::vector<SelectedCase> cases;  // catalogue order
+  std::size_t filtered_out = 0;
+};
+
+Selection select_cases(const RunOptions& options,
+                       std::span<const conformance::CaseDescriptor> catalogue);
+
+}  // namespace vesk::runner

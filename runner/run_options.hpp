@@ -1,0 +1,70 @@
+// The run configuration built once from the runner's command line and environment.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_parse/case_descriptor.hpp"
+
+namespace vesk::runner {
+
+enum class IgnoredMode : std::uint8_t { Normal, Include, Only };
+enum class ColorChoice : std::uint8_t { Auto, Always, Never };
+enum class ReportFormat : std::uint8_t { Pretty, Terse, Json, Junit };
+
+struct TimeLimits {
+  std::chrono::milliseconds warn;
+  std::chrono::milliseconds critical;
+  bool operator==(const TimeLimits&) const = default;
+};
+
+struct TimeOptions {
+  bool excess_is_failure = false;
+  TimeLimits unit{std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
+  TimeLimits integration{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+  TimeLimits doc{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+
+  // The limits that apply to a case of `kind`; the kind without a class always has 60 s / 120 s.
+  TimeLimits limits_for(conformance::CaseKind kind) const {
+    switch (kind) {
+      case conformance::CaseKind::Unit:
+        return unit;
+      case conformance::CaseKind::Integration:
+        return integration;
+      case conformance::CaseKind::Doc:
+        return doc;
+      case conformance::CaseKind::Unclassified:
+        break;
+    }
+    return {std::chrono::seconds(60), std::chrono::seconds(120)};
+  }
+  bool operator==(const TimeOptions&) const = default;
+};
+
+struct RunOptions {
+  bool list = false;
+  std::vector<std::string> filters;
+  bool exact = false;
+  std::vector<std::string> skip;
+  IgnoredMode ignored_mode = IgnoredMode::Normal;
+  bool run_cases = true;
+  bool bench = false;
+  bool exclude_expect_stop = false;
+  bool force_run_in_process = false;
+  bool fail_fast = false;
+  std::optional<std::string> logfile;
+  bool no_capture = false;
+  ColorChoice color = ColorChoice::Auto;
+  ReportFormat format = ReportFormat::Pretty;
+  bool shuffle = false;
+  std::optional<std::uint64_t> shuffle_seed;
+  std::optional<std::size_t> test_threads;
+  std::optional<TimeOptions> time_options;
+  bool show_output = false;
+  bool operator==(const RunOptions&) const = default;
+};
+
+}  // namespace vesk::runner

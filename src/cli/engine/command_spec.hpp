@@ -1,0 +1,117 @@
+// The declarations of a generic command-line grammar: commands and their arguments as constant
+// data. The engine matches words against them; it knows no command of its own.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vesk::cli::engine {
+
+// A constant view of a constant array, usable inside constant expressions and in recursive
+// declarations (a command's subcommands are commands).
+template <class T>
+class Slice {
+ public:
+  constexpr Slice() = default;
+  template <std::size_t N>
+  constexpr Slice(const T (&items)[N]) : data_(items), size_(N) {}  // NOLINT: implicit by design
+  template <std::size_t N>
+  constexpr Slice(const std::array<T, N>& items)  // NOLINT: implicit by design
+      : data_(items.data()), size_(N) {}
+
+  constexpr const T* begin() const { return data_; }
+  constexpr const T* end() const { return data_ + size_; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr const T& operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  const T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+enum class ValueType : std::uint8_t { Text, Path, U64, U32, Flag };
+
+enum class ArgForm : std::uint8_t {
+  Positional,  // fills the next unfilled positional slot
+  Option,      // --long-name VALUE or --long-name=VALUE
+  Flag,        // --long-name, no value
+  List,        // takes one or more words; once started, takes every later word
+};
+
+// One argument. Its long name is its identifier with "_" written as "-"; its value name is the
+// identifier in upper case.
+struct ArgSpec {
+  std::string_view id;
+  ArgForm form = ArgForm::Positional;
+  ValueType type = ValueType::Text;
+  bool is_required = false;
+  char short_name = 0;
+  std::optional<std::string_view> default_value;
+  std::string_view conflicts_with;  // identifier of another argument; empty for none
+  std::string_view help_text;
+
+  constexpr ArgSpec required() const {
+    ArgSpec copy = *this;
+    copy.is_required = true;
+    return copy;
+  }
+  constexpr ArgSpec defaults_to(std::string_view value) const {
+    ArgSpec copy = *this;
+    copy.default_value = value;
+    return copy;
+  }
+  constexpr ArgSpec conflicts(std::string_view other_id) const {
+    ArgSpec copy = *this;
+    copy.conflicts_with = other_id;
+    return copy;
+  }
+  constexpr ArgSpec help(std::string_view text) const {
+    ArgSpec copy = *this;
+    copy.help_text = text;
+    return copy;
+  }
+  constexpr ArgSpec short_flag(char letter) const {
+    ArgSpec copy = *this;
+    copy.short_name = letter;
+    return copy;
+  }
+  constexpr bool takes_value() const { return form != ArgForm::Flag; }
+  constexpr bool is_named() const { return form == ArgForm::Option || form == ArgForm::Flag; }
+};
+
+constexpr ArgSpec positional(std::string_view id, ValueType type = ValueType::Text) {
+  return ArgSpec{.id = id, .form = ArgForm::Positional, .type = type};
+}
+constexpr ArgSpec option(std::string_view id, ValueType type = ValueType::Text) {
+  return ArgSpec{.id = id, .form = ArgForm::Option, .type = type};
+}
+constexpr ArgSpec flag(std::string_view id) {
+  return ArgSpec{.id = id, .form = ArgForm::Flag, .type = ValueType::Flag};
+}
+constexpr ArgSpec trailing_list(std::string_view id) {
+  return ArgSpec{.id = id, .form = ArgForm::List, .type = ValueType::Text};
+}
+
+struct CommandSpec {
+  std::string_view name;
+  std::string_view about;
+  std::string_view version;  // empty: the command has no version flag
+  bool hidden = false;       // accepted, never listed in its parent's help
+  Slice<std::string_view> aliases;  // accepted in place of the name, never listed
+  bool subcommand_required = false;
+  bool help_when_empty = false;  // no word at all: the parse ends with this command's help
+  std::string_view group;        // bookkeeping group: every argument, constrains nothing
+  Slice<ArgSpec> args;
+  Slice<CommandSpec> subcommands;
+};
+
+// Upper bounds that let a match live on the stack; the grammar's own tests check its tables
+// against them.
+inline constexpr std::size_t kMaxArgsPerCommand = 16;
+inline constexpr std::size_t kMaxCommandDepth = 4;
+
+}  // namespace vesk::cli::engine
