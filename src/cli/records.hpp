@@ -591,15 +591,15 @@ struct EchoCommune {
 }  // namespace commands
 
 // The 29 top-level subcommands, in their fixed order.
-using Commands = std::variant<
-    commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
-    commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,
-    commands::Reboot, commands::Signoff, commands::Stash, commands::Reply,
-    commands::SessionResume, commands::PluginSessionStart, commands::Live, commands::NewAlarm,
-    commands::VersionRemind, commands::HookSubagentStart, commands::HookSubagentStop,
-    commands::ListWorking, commands::PsycheWrapper, commands::SpineWrapper,
-    commands::TouchWrapper, commands::HookCheck, commands::HookIdle, commands::HookPrompt,
-    commands::Doctor, commands::EchoCommune>;
+using Commands =
+    std::variant<commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
+                 commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,
+                 commands::Reboot, commands::Signoff, commands::Stash, commands::Reply,
+                 commands::SessionResume, commands::PluginSessionStart, commands::Live,
+                 commands::NewAlarm, commands::VersionRemind, commands::HookSubagentStart,
+                 commands::HookSubagentStop, commands::ListWorking, commands::PsycheWrapper,
+                 commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
+                 commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>;
 
 // The root record.
 struct Cli {

@@ -35,6 +35,9 @@ class StringDestination final : public TextDestination {
 bool write_text_form(const Commands& value, TextDestination& out);
 bool write_text_form(const LiveCommands& value, TextDestination& out);
 bool write_text_form(std::string_view text, TextDestination& out);
+// A text field exactly; without it a std::string would be ambiguous between the text, the
+// optional text and the optional path.
+bool write_text_form(const Text& text, TextDestination& out);
 // A literal is a text, never a flag.
 bool write_text_form(const char* text, TextDestination& out) = delete;
 bool write_text_form(const OptionalText& value, TextDestination& out);

@@ -83,31 +83,91 @@ struct ArgSpec {
   constexpr bool is_named() const { return form == ArgForm::Option || form == ArgForm::Flag; }
 };
 
+constexpr ArgSpec make_arg(std::string_view id, ArgForm form, ValueType type) {
+  ArgSpec arg;
+  arg.id = id;
+  arg.form = form;
+  arg.type = type;
+  return arg;
+}
 constexpr ArgSpec positional(std::string_view id, ValueType type = ValueType::Text) {
-  return ArgSpec{.id = id, .form = ArgForm::Positional, .type = type};
+  return make_arg(id, ArgForm::Positional, type);
 }
 constexpr ArgSpec option(std::string_view id, ValueType type = ValueType::Text) {
-  return ArgSpec{.id = id, .form = ArgForm::Option, .type = type};
+  return make_arg(id, ArgForm::Option, type);
 }
 constexpr ArgSpec flag(std::string_view id) {
-  return ArgSpec{.id = id, .form = ArgForm::Flag, .type = ValueType::Flag};
+  return make_arg(id, ArgForm::Flag, ValueType::Flag);
 }
 constexpr ArgSpec trailing_list(std::string_view id) {
-  return ArgSpec{.id = id, .form = ArgForm::List, .type = ValueType::Text};
+  return make_arg(id, ArgForm::List, ValueType::Text);
 }
 
+// A command, declared as `command("name").about("...").with_args(kArgs)`.
 struct CommandSpec {
   std::string_view name;
-  std::string_view about;
-  std::string_view version;  // empty: the command has no version flag
-  bool hidden = false;       // accepted, never listed in its parent's help
+  std::string_view about_text;
+  std::string_view version;         // empty: the command has no version flag
+  bool hidden = false;              // accepted, never listed in its parent's help
   Slice<std::string_view> aliases;  // accepted in place of the name, never listed
   bool subcommand_required = false;
   bool help_when_empty = false;  // no word at all: the parse ends with this command's help
   std::string_view group;        // bookkeeping group: every argument, constrains nothing
   Slice<ArgSpec> args;
   Slice<CommandSpec> subcommands;
+
+  constexpr CommandSpec about(std::string_view text) const {
+    CommandSpec copy = *this;
+    copy.about_text = text;
+    return copy;
+  }
+  constexpr CommandSpec with_version(std::string_view text) const {
+    CommandSpec copy = *this;
+    copy.version = text;
+    return copy;
+  }
+  constexpr CommandSpec hide() const {
+    CommandSpec copy = *this;
+    copy.hidden = true;
+    return copy;
+  }
+  constexpr CommandSpec with_aliases(Slice<std::string_view> names) const {
+    CommandSpec copy = *this;
+    copy.aliases = names;
+    return copy;
+  }
+  constexpr CommandSpec require_subcommand() const {
+    CommandSpec copy = *this;
+    copy.subcommand_required = true;
+    return copy;
+  }
+  constexpr CommandSpec help_if_empty() const {
+    CommandSpec copy = *this;
+    copy.help_when_empty = true;
+    return copy;
+  }
+  constexpr CommandSpec with_group(std::string_view group_name) const {
+    CommandSpec copy = *this;
+    copy.group = group_name;
+    return copy;
+  }
+  constexpr CommandSpec with_args(Slice<ArgSpec> declared) const {
+    CommandSpec copy = *this;
+    copy.args = declared;
+    return copy;
+  }
+  constexpr CommandSpec with_subcommands(Slice<CommandSpec> declared) const {
+    CommandSpec copy = *this;
+    copy.subcommands = declared;
+    return copy;
+  }
 };
+
+constexpr CommandSpec command(std::string_view name) {
+  CommandSpec spec;
+  spec.name = name;
+  return spec;
+}
 
 // Upper bounds that let a match live on the stack; the grammar's own tests check its tables
 // against them.

@@ -1,0 +1,402 @@
+#include "cli/engine/matcher.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "cli/engine/help.hpp"
+#include "cli/engine/values.hpp"
+
+namespace vesk::cli::engine {
+
+namespace {
+
+constexpr std::string_view kHelpCommand = "help";
+
+bool is_dash_word(std::string_view word) {
+  return word.size() > 1 && word.front() == '-';
+}
+
+std::uint64_t max_of(ValueType type) {
+  return type == ValueType::U32 ? std::numeric_limits<std::uint32_t>::max()
+                                : std::numeric_limits<std::uint64_t>::max();
+}
+
+bool names_command(const CommandSpec& command, std::string_view word) {
+  if (command.name == word) return true;
+  return std::find(command.aliases.begin(), command.aliases.end(), word) != command.aliases.end();
+}
+
+const CommandSpec* find_subcommand(const CommandSpec& command, std::string_view word) {
+  for (const CommandSpec& sub : command.subcommands) {
+    if (names_command(sub, word)) return &sub;
+  }
+  return nullptr;
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::array<std::size_t, 64> row{};
+  if (b.size() >= row.size()) return b.size();
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A listed subcommand whose name is within two edits of the misspelt word.
+std::optional<std::string_view> similar_subcommand(const CommandSpec& command,
+                                                   std::string_view word) {
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 3;
+  for (const CommandSpec& sub : command.subcommands) {
+    if (sub.hidden) continue;
+    const std::size_t distance = edit_distance(word, sub.name);
+    if (distance < best_distance && distance < sub.name.size()) {
+      best = sub.name;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+std::string quoted(std::string_view word) {
+  return concat({"'", displayable(word), "'"});
+}
+
+}  // namespace
+
+// Walks the words once, left to right, descending into each chosen subcommand.
+class Matcher {
+ public:
+  Matcher(const CommandSpec& root, std::span<const std::string_view> words, MatchResult& out)
+      : root_(root), words_(words), out_(out), program_(program_name(root, words)) {
+    out_.words_ = words;
+  }
+
+  std::optional<MatchFailure> run() { return match_command(root_, 0, 1); }
+
+ private:
+  std::optional<MatchFailure> match_command(const CommandSpec& command, std::size_t level,
+                                            std::size_t first_word) {
+    if (level >= kMaxCommandDepth || command.args.size() > kMaxArgsPerCommand) {
+      return MatchFailure{FailureKind::UnexpectedArgument,
+                          "the command tree is deeper or wider than the matcher supports"};
+    }
+    out_.path_[level] = MatchedCommand{.spec = &command};
+    out_.depth_ = level + 1;
+    bool options_ended = false;
+    std::size_t positionals_filled = 0;
+    const ArgSpec* open_list = nullptr;
+
+    for (std::size_t i = first_word; i < words_.size(); ++i) {
+      const std::string_view word = words_[i];
+      if (open_list != nullptr) {
+        slot(level, *open_list).list_end = static_cast<std::uint32_t>(i + 1);
+        continue;
+      }
+      if (!options_ended) {
+        if (word == "--") {
+          options_ended = true;
+          continue;
+        }
+        if (word == "-h" || word == "--help") {
+          return informational(FailureKind::HelpRequested, help_text(path_to(level)));
+        }
+        if (!command.version.empty() && (word == "-V" || word == "--version")) {
+          return informational(FailureKind::VersionRequested, version_text(command));
+        }
+        if (word.starts_with("--")) {
+          if (auto failure = take_long(command, level, i)) return failure;
+          continue;
+        }
+        if (is_dash_word(word)) {
+          if (auto failure = take_short(command, level, i)) return failure;
+          continue;
+        }
+        if (!command.subcommands.empty()) {
+          if (word == kHelpCommand) return help_for_names(level, i + 1);
+          const CommandSpec* chosen = find_subcommand(command, word);
+          if (chosen == nullptr) return unknown_subcommand(command, level, word);
+          if (auto failure = match_command(*chosen, level + 1, i + 1)) return failure;
+          return finish(command, level, true, true);
+        }
+      }
+      const ArgSpec* target = nth_positional(command, positionals_filled++);
+      if (target == nullptr) return unexpected(level, word);
+      if (target->form == ArgForm::List) {
+        MatchedArg& list = slot(level, *target);
+        list.given = list.present = true;
+        list.list_begin = static_cast<std::uint32_t>(i);
+        list.list_end = static_cast<std::uint32_t>(i + 1);
+        open_list = target;
+        continue;
+      }
+      if (auto failure = store_value(level, *target, word)) return failure;
+    }
+    return finish(command, level, first_word < words_.size(), false);
+  }
+
+  // "--name", "--name=value" or "--name value".
+  std::optional<MatchFailure> take_long(const CommandSpec& command, std::size_t level,
+                                        std::size_t& i) {
+    const std::string_view word = words_[i];
+    const std::size_t equals = word.find('=');
+    const std::string_view name =
+        word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+    const ArgSpec* arg = nullptr;
+    for (const ArgSpec& candidate : command.args) {
+      if (candidate.is_named() && is_long_name_of(candidate.id, name)) arg = &candidate;
+    }
+    if (arg == nullptr) return unexpected(level, word);
+    std::optional<std::string_view> attached;
+    if (equals != std::string_view::npos) attached = word.substr(equals + 1);
+    return take_named(level, *arg, attached, i);
+  }
+
+  // "-m value", "-mvalue" or "-m=value".
+  std::optional<MatchFailure> take_short(const CommandSpec& command, std::size_t level,
+                                         std::size_t& i) {
+    const std::string_view word = words_[i];
+    const ArgSpec* arg = nullptr;
+    for (const ArgSpec& candidate : command.args) {
+      if (candidate.short_name != 0 && candidate.short_name == word[1]) arg = &candidate;
+    }
+    if (arg == nullptr) return unexpected(level, word);
+    std::optional<std::string_view> attached;
+    if (word.size() > 2) attached = word.substr(word[2] == '=' ? 3 : 2);
+    if (arg->form == ArgForm::Flag && attached && word[2] != '=') return unexpected(level, word);
+    return take_named(level, *arg, attached, i);
+  }
+
+  std::optional<MatchFailure> take_named(std::size_t level, const ArgSpec& arg,
+                                         std::optional<std::string_view> attached, std::size_t& i) {
+    if (arg.form == ArgForm::Flag && attached) {
+      return failure(FailureKind::SurplusValue, level,
+                     concat({"unexpected value ", quoted(*attached), " for '",
+                             argument_display(arg), "' found; no more were expected"}));
+    }
+    if (slot(level, arg).given) {
+      return failure(
+          FailureKind::Conflict, level,
+          concat({"the argument '", argument_display(arg), "' cannot be used multiple times"}));
+    }
+    if (arg.form == ArgForm::Flag) {
+      MatchedArg& value = slot(level, arg);
+      value.given = value.present = value.flag = true;
+      return check_conflicts(level, arg);
+    }
+    std::string_view text;
+    if (attached) {
+      text = *attached;
+    } else if (i + 1 < words_.size() && !is_dash_word(words_[i + 1])) {
+      text = words_[++i];
+    } else {
+      return failure(
+          FailureKind::MissingValue, level,
+          concat({"a value is required for '", argument_display(arg), "' but none was supplied"}));
+    }
+    if (auto bad = store_value(level, arg, text)) return bad;
+    return check_conflicts(level, arg);
+  }
+
+  // Converts the value by the argument's type as it is taken.
+  std::optional<MatchFailure> store_value(std::size_t level, const ArgSpec& arg,
+                                          std::string_view text) {
+    MatchedArg& value = slot(level, arg);
+    if (arg.type == ValueType::U64 || arg.type == ValueType::U32) {
+      if (auto error = parse_unsigned(text, max_of(arg.type), value.number)) {
+        return failure(FailureKind::BadValue, level,
+                       concat({"invalid value ", quoted(text), " for '", argument_display(arg),
+                               "': ", describe(*error)}));
+      }
+    } else if (arg.type == ValueType::Text && !is_valid_utf8(text)) {
+      return failure(
+          FailureKind::BadValue, level,
+          concat({"invalid UTF-8 was found in the value of '", argument_display(arg), "'"}));
+    }
+    value.given = value.present = true;
+    value.text = text;
+    return std::nullopt;
+  }
+
+  // A conflict holds both ways, whichever argument declared it.
+  std::optional<MatchFailure> check_conflicts(std::size_t level, const ArgSpec& arg) {
+    const CommandSpec& command = *out_.path_[level].spec;
+    for (const ArgSpec& other : command.args) {
+      if (&other == &arg || !slot(level, other).given) continue;
+      if (other.id == arg.conflicts_with || other.conflicts_with == arg.id) {
+        return failure(FailureKind::Conflict, level,
+                       concat({"the argument '", argument_display(arg), "' cannot be used with '",
+                               argument_display(other), "'"}));
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The words have run out for `command`.
+  std::optional<MatchFailure> finish(const CommandSpec& command, std::size_t level,
+                                     bool given_any_word, bool chose_subcommand) {
+    if (command.help_when_empty && !given_any_word) {
+      return informational(FailureKind::HelpWhenEmpty, help_text(path_to(level)));
+    }
+    std::string missing;
+    for (const ArgSpec& arg : command.args) {
+      if (arg.is_required && !slot(level, arg).given) {
+        missing += concat({"\n  ", argument_display(arg)});
+      }
+    }
+    if (!missing.empty()) {
+      return failure(FailureKind::MissingRequired, level,
+                     concat({"the following required arguments were not provided:", missing}));
+    }
+    if (command.subcommand_required && !chose_subcommand) {
+      std::string names;
+      for (const CommandSpec& sub : command.subcommands) {
+        if (sub.hidden) continue;
+        names += names.empty() ? "" : ", ";
+        names += sub.name;
+      }
+      return failure(FailureKind::SubcommandMissing, level,
+                     concat({"'", usage_prefix(level),
+                             "' requires a subcommand but one was not provided\n  [subcommands: ",
+                             names, "]"}));
+    }
+    for (const ArgSpec& arg : command.args) {
+      MatchedArg& value = slot(level, arg);
+      if (value.given) continue;
+      if (arg.form == ArgForm::Flag) {
+        value.present = true;
+      } else if (arg.default_value) {
+        if (auto bad = store_value(level, arg, *arg.default_value)) return bad;
+        value.given = false;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // "help", optionally followed by the names of the subcommands whose help is wanted.
+  std::optional<MatchFailure> help_for_names(std::size_t level, std::size_t first_name) {
+    std::size_t depth = level;
+    for (std::size_t i = first_name; i < words_.size(); ++i) {
+      const CommandSpec& current = *out_.path_[depth].spec;
+      const CommandSpec* named = find_subcommand(current, words_[i]);
+      if (named == nullptr || depth + 1 >= kMaxCommandDepth) {
+        return unknown_subcommand(current, depth, words_[i]);
+      }
+      out_.path_[++depth] = MatchedCommand{.spec = named};
+    }
+    return informational(FailureKind::HelpRequested, help_text(path_to(depth)));
+  }
+
+  std::optional<MatchFailure> unknown_subcommand(const CommandSpec& command, std::size_t level,
+                                                 std::string_view word) {
+    std::string text = concat({"unrecognized subcommand ", quoted(word)});
+    if (auto similar = similar_subcommand(command, word)) {
+      text += concat({"\n\n  tip: a similar subcommand exists: '", *similar, "'"});
+    }
+    return failure(FailureKind::UnknownSubcommand, level, text);
+  }
+
+  std::optional<MatchFailure> unexpected(std::size_t level, std::string_view word) {
+    std::string text = concat({"unexpected argument ", quoted(word), " found"});
+    if (is_dash_word(word)) {
+      text += concat(
+          {"\n\n  tip: to pass ", quoted(word), " as a value, use '-- ", displayable(word), "'"});
+    }
+    return failure(FailureKind::UnexpectedArgument, level, text);
+  }
+
+  MatchFailure failure(FailureKind kind, std::size_t level, const std::string& text) {
+    return MatchFailure{kind, concat({text, "\n\nUsage: ", usage_line(path_to(level)),
+                                      "\n\nFor more information, try '--help'."})};
+  }
+
+  static MatchFailure informational(FailureKind kind, std::string text) {
+    return MatchFailure{kind, std::move(text)};
+  }
+
+  static const ArgSpec* nth_positional(const CommandSpec& command, std::size_t n) {
+    for (const ArgSpec& arg : command.args) {
+      if (arg.is_named()) continue;
+      if (n-- == 0) return &arg;
+    }
+    return nullptr;
+  }
+
+  MatchedArg& slot(std::size_t level, const ArgSpec& arg) {
+    const CommandSpec& command = *out_.path_[level].spec;
+    return out_.path_[level].args[static_cast<std::size_t>(&arg - command.args.begin())];
+  }
+
+  CommandPath path_to(std::size_t level) {
+    for (std::size_t i = 0; i <= level; ++i) path_specs_[i] = out_.path_[i].spec;
+    return CommandPath{program_,
+                       std::span<const CommandSpec* const>(path_specs_.data(), level + 1)};
+  }
+
+  std::string usage_prefix(std::size_t level) {
+    std::string prefix(program_);
+    for (std::size_t i = 1; i <= level; ++i) {
+      prefix += ' ';
+      prefix += out_.path_[i].spec->name;
+    }
+    return prefix;
+  }
+
+  const CommandSpec& root_;
+  std::span<const std::string_view> words_;
+  MatchResult& out_;
+  std::string_view program_;
+  std::array<const CommandSpec*, kMaxCommandDepth> path_specs_{};
+};
+
+std::optional<MatchFailure> match(const CommandSpec& root, std::span<const std::string_view> args,
+                                  MatchResult& out) {
+  return Matcher(root, args, out).run();
+}
+
+std::string_view program_name(const CommandSpec& root, std::span<const std::string_view> args) {
+  if (args.empty()) return root.name;
+  std::string_view program = args.front();
+  while (!program.empty() && program.back() == '/') program.remove_suffix(1);
+  if (const std::size_t slash = program.rfind('/'); slash != std::string_view::npos) {
+    program.remove_prefix(slash + 1);
+  }
+  return program.empty() ? root.name : program;
+}
+
+std::string complete_with_usage(std::string_view text, const CommandSpec& root,
+                                std::string_view program) {
+  const CommandSpec* const root_only[] = {&root};
+  return concat({text, "\n\nUsage: ", usage_line(CommandPath{program, root_only}),
+                 "\n\nFor more information, try '--help'."});
+}
+
+std::string_view MatchedLevel::name() const {
+  return result_->path_[level_].spec->name;
+}
+
+const MatchedArg* MatchedLevel::find(std::string_view id) const {
+  const MatchedCommand& command = result_->path_[level_];
+  for (std::size_t i = 0; i < command.spec->args.size(); ++i) {
+    if (command.spec->args[i].id == id) return &command.args[i];
+  }
+  return nullptr;
+}
+
+std::span<const std::string_view> MatchedLevel::list_items(const MatchedArg& arg) const {
+  return result_->words_.subspan(arg.list_begin, arg.list_end - arg.list_begin);
+}
+
+std::optional<MatchedLevel> MatchedLevel::subcommand() const {
+  if (level_ + 1 >= result_->depth_) return std::nullopt;
+  return MatchedLevel(*result_, level_ + 1);
+}
+
+}  // namespace vesk::cli::engine

@@ -1,0 +1,49 @@
+// vesk-parse [WORD ...]: shows what vesk's grammar makes of a command line.
+//
+// A record: its text form on standard output, exit 0. A failure: the kind's name on the first
+// line, then the message; exit 0 for help and version, 2 for every other kind.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/parse_cli.hpp"
+#include "cli/text_form.hpp"
+
+namespace {
+
+using vesk::cli::ParseFailureKind;
+
+bool is_informational(ParseFailureKind kind) {
+  return kind == ParseFailureKind::HelpRequested || kind == ParseFailureKind::HelpWhenEmpty ||
+         kind == ParseFailureKind::VersionRequested;
+}
+
+bool write_all(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args{"vesk"};
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+
+  const auto outcome = vesk::cli::parse_cli(args);
+  std::string out;
+  int status = 0;
+  if (const auto* cli = std::get_if<vesk::cli::Cli>(&outcome)) {
+    if (cli->command) out = vesk::cli::text_form(*cli->command);
+  } else {
+    const auto& failure = std::get<vesk::cli::ParseFailure>(outcome);
+    out = std::string(vesk::cli::to_string(failure.kind)) + "\n" + failure.message;
+    status = is_informational(failure.kind) ? 0 : 2;
+  }
+  out += '\n';
+  if (!write_all(out) || std::fflush(stdout) != 0) {
+    std::perror("vesk-parse: cannot write to standard output");
+    return 1;
+  }
+  return status;
+}
