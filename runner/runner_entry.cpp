@@ -1,0 +1,149 @@
+#include "runner/runner_entry.hpp"
+
+#include <chrono>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "runner/loop/run_loop.hpp"
+#include "runner/loop/shuffle_seed.hpp"
+#include "runner/loop/stack_size.hpp"
+#include "runner/loop/worker_count.hpp"
+#include "runner/options/environment_rules.hpp"
+#include "runner/options/internal_failure.hpp"
+#include "runner/options/option_messages.hpp"
+#include "runner/options/parse_run_options.hpp"
+#include "runner/options/select_cases.hpp"
+#include "runner/report/color_palette.hpp"
+#include "runner/report/log_file.hpp"
+#include "runner/report/output_device.hpp"
+#include "runner/report/output_error_text.hpp"
+#include "runner/report/report_factory.hpp"
+
+namespace vesk::runner {
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 101;
+
+// Standard error carries the runner's own errors; when even it refuses, there is nobody left to
+// tell, and the exit status still says what happened.
+void tell(const ProcessStreams& io, std::string_view text) {
+  try {
+    FdOutputDevice(io.stderr_fd).write(text);
+  } catch (const OutputError&) {
+  }
+}
+
+int io_error(const ProcessStreams& io, const OutputError& error) {
+  std::string line = "error: io error when listing tests: ";
+  line += describe_output_error(error);
+  line += '\n';
+  tell(io, line);
+  return kFailure;
+}
+
+int internal_failure(const ProcessStreams& io, const InternalFailure& failure) {
+  tell(io, format_internal_failure(failure));
+  return kFailure;
+}
+
+std::unique_ptr<LogFile> open_log(const RunOptions& options) {
+  return options.logfile ? LogFile::create(*options.logfile) : nullptr;
+}
+
+int list_cases(const RunOptions& options, const Selection& selection, OutputDevice& out) {
+  ReportSettings settings;
+  settings.format = options.format;
+  settings.list_mode = true;
+  const auto log = open_log(options);
+  const auto report = make_run_report(settings, out);
+  ListingCounters counters;
+  report->on_listing_begin();
+  for (const SelectedCase& selected : selection.cases) {
+    if (log) log->case_listed(*selected.descriptor);
+    report->on_case_listed(*selected.descriptor, "test");
+    ++counters.tests;
+    if (selected.ignored) ++counters.ignored;
+  }
+  report->on_listing_end(counters);
+  return kSuccess;
+}
+
+int run_cases(const RunOptions& options, const Selection& selection, const Environment& env,
+              const ProcessStreams& io, OutputDevice& out) {
+  std::optional<std::size_t> from_variable;
+  if (!options.test_threads) {
+    auto parsed = parse_worker_count_variable(env);
+    if (const auto* failure = std::get_if<InternalFailure>(&parsed)) {
+      return internal_failure(io, *failure);
+    }
+    from_variable = std::get<std::optional<std::size_t>>(parsed);
+  }
+
+  RunLoopConfig config;
+  config.workers =
+      resolve_worker_count(options.test_threads, from_variable, available_parallelism());
+  config.capture = !options.no_capture;
+  config.run_cases = options.run_cases;
+  config.fail_fast = options.fail_fast;
+  config.show_output = options.show_output;
+  config.time_options = options.time_options;
+  config.seed = seed_in_effect(options, std::chrono::system_clock::now());
+  config.stack_size = stack_size_from_environment(env);
+
+  ReportSettings settings;
+  settings.format = options.format;
+  settings.palette = choose_palette(options.color, config.capture, io.stdout_is_terminal, env);
+  settings.workers = config.workers;
+  settings.time_options = options.time_options;
+
+  const auto log = open_log(options);
+  const auto report = make_run_report(settings, out);
+  const RunState state =
+      execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
+  return report->on_run_end(state) ? kSuccess : kFailure;
+}
+
+}  // namespace
+
+int run_runner(std::span<const std::string> argv, const Environment& env,
+               std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io) {
+  auto parsed = parse_run_options(argv, env);
+  if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
+    try {
+      FdOutputDevice(io.stdout_fd).write(help->text);
+    } catch (const OutputError& error) {
+      return io_error(io, error);
+    }
+    return kSuccess;
+  }
+  if (const auto* error = std::get_if<OptionsError>(&parsed)) {
+    std::string line = "error: ";
+    line += error->message;
+    line += '\n';
+    tell(io, line);
+    return kFailure;
+  }
+  if (const auto* failure = std::get_if<InternalFailure>(&parsed)) {
+    return internal_failure(io, *failure);
+  }
+  const auto& configured = std::get<ConfiguredRun>(parsed);
+  if (configured.warn_logfile_deprecated) tell(io, messages::logfile_deprecated_warning());
+
+  const RunOptions& options = configured.options;
+  const Selection selection = select_cases(options, catalogue);
+  FdOutputDevice out(io.stdout_fd);
+  try {
+    return options.list ? list_cases(options, selection, out)
+                        : run_cases(options, selection, env, io, out);
+  } catch (const OutputError& error) {
+    return io_error(io, error);
+  } catch (const InternalFailure& failure) {
+    return internal_failure(io, failure);
+  }
+}
+
+}  // namespace vesk::runner
