@@ -1,0 +1,147 @@
+#include "runner/options/command_line_matcher.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "runner/options/option_messages.hpp"
+
+namespace vesk::runner {
+
+MatchedOptions::MatchedOptions(std::span<const OptionSpec> table) {
+  for (const OptionSpec& spec : table) values_[std::string(spec.key())];
+}
+
+const std::vector<std::string>& MatchedOptions::values(std::string_view key) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) {
+    throw std::logic_error("no option with the key '" + std::string(key) + "' in the table");
+  }
+  return found->second;
+}
+
+const std::string* MatchedOptions::value(std::string_view key) const {
+  const auto& given = values(key);
+  return given.empty() ? nullptr : &given.front();
+}
+
+void MatchedOptions::add(std::string_view key, std::string value) {
+  values_.find(key)->second.push_back(std::move(value));
+}
+
+namespace {
+
+// The byte length of the UTF-8 character that starts with `lead`; a stray byte counts as one, so
+// that any text splits into characters.
+std::size_t utf8_length(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  if (byte >= 0xF0 && byte < 0xF8) return 4;
+  if (byte >= 0xE0) return byte < 0xF0 ? 3 : 1;
+  if (byte >= 0xC0) return 2;
+  return 1;
+}
+
+bool is_one_character(std::string_view text) {
+  return !text.empty() && utf8_length(text.front()) == text.size();
+}
+
+const OptionSpec* find_short(std::span<const OptionSpec> table, std::string_view name) {
+  for (const OptionSpec& spec : table) {
+    if (!spec.short_name.empty() && spec.short_name == name) return &spec;
+  }
+  return nullptr;
+}
+
+const OptionSpec* find_long(std::span<const OptionSpec> table, std::string_view name) {
+  for (const OptionSpec& spec : table) {
+    if (!spec.long_name.empty() && spec.long_name == name) return &spec;
+  }
+  return nullptr;
+}
+
+// Walks the words once, left to right; the first fault ends the walk.
+class Matcher {
+ public:
+  Matcher(std::span<const OptionSpec> table, std::span<const std::string> words)
+      : table_(table), words_(words), matched_(table) {}
+
+  std::variant<MatchedOptions, SyntaxError> run() {
+    while (next_ < words_.size()) {
+      const std::string& item = words_[next_++];
+      if (item == "--") {
+        while (next_ < words_.size()) matched_.add_free_argument(words_[next_++]);
+      } else if (item.size() < 2 || item.front() != '-') {
+        matched_.add_free_argument(item);
+      } else if (item[1] == '-') {
+        if (auto error = long_option(std::string_view(item).substr(2))) return *error;
+      } else {
+        if (auto error = short_cluster(std::string_view(item).substr(1))) return *error;
+      }
+    }
+    for (const OptionSpec& spec : table_) {
+      if (!spec.repeatable && matched_.values(spec.key()).size() > 1) {
+        return SyntaxError{messages::option_given_twice(spec.key())};
+      }
+    }
+    return std::move(matched_);
+  }
+
+ private:
+  std::optional<SyntaxError> long_option(std::string_view body) {
+    const std::size_t equals = body.find('=');
+    const std::string_view name = body.substr(0, equals);
+    const OptionSpec* spec =
+        is_one_character(name) ? find_short(table_, name) : find_long(table_, name);
+    if (spec == nullptr) return SyntaxError{messages::unrecognized_option(name)};
+    if (equals != std::string_view::npos) {
+      if (!spec->takes_value()) return SyntaxError{messages::flag_takes_no_argument(name)};
+      matched_.add(spec->key(), std::string(body.substr(equals + 1)));
+      return std::nullopt;
+    }
+    return take_value(*spec, name);
+  }
+
+  std::optional<SyntaxError> short_cluster(std::string_view cluster) {
+    while (!cluster.empty()) {
+      const std::size_t length = std::min(utf8_length(cluster.front()), cluster.size());
+      const std::string_view name = cluster.substr(0, length);
+      cluster.remove_prefix(length);
+      const OptionSpec* spec = find_short(table_, name);
+      if (spec == nullptr) return SyntaxError{messages::unrecognized_option(name)};
+      if (spec->takes_value() && !cluster.empty()) {
+        matched_.add(spec->key(), std::string(cluster));
+        return std::nullopt;
+      }
+      if (auto error = take_value(*spec, name)) return error;
+    }
+    return std::nullopt;
+  }
+
+  // A flag is recorded as it is; an option without an attached value takes the next word,
+  // whatever that word looks like.
+  std::optional<SyntaxError> take_value(const OptionSpec& spec, std::string_view name_as_typed) {
+    if (!spec.takes_value()) {
+      matched_.add(spec.key(), std::string());
+      return std::nullopt;
+    }
+    if (next_ >= words_.size()) {
+      return SyntaxError{messages::missing_option_argument(name_as_typed)};
+    }
+    matched_.add(spec.key(), words_[next_++]);
+    return std::nullopt;
+  }
+
+  std::span<const OptionSpec> table_;
+  std::span<const std::string> words_;
+  std::size_t next_ = 0;
+  MatchedOptions matched_;
+};
+
+}  // namespace
+
+std::variant<MatchedOptions, SyntaxError> match_command_line(std::span<const OptionSpec> table,
+                                                             std::span<const std::string> words) {
+  return Matcher(table, words).run();
+}
+
+}  // namespace vesk::runner

@@ -1,0 +1,146 @@
+#include "runner/report/json_report.hpp"
+
+#include <string>
+
+#include "runner/report/report_text.hpp"
+
+namespace vesk::runner {
+
+namespace {
+
+// One event: "{ ", the members in the order added, " }" and a line break.
+class JsonEvent {
+ public:
+  JsonEvent& text(std::string_view key, std::string_view value) {
+    return raw(key, "\"" + escape_json(value) + "\"");
+  }
+  JsonEvent& number(std::string_view key, std::uint64_t value) {
+    return raw(key, std::to_string(value));
+  }
+  JsonEvent& boolean(std::string_view key, bool value) {
+    return raw(key, value ? "true" : "false");
+  }
+  JsonEvent& seconds(std::string_view key, std::chrono::nanoseconds value) {
+    return raw(key, format_decimal_seconds(value));
+  }
+  // The whole line, written in one piece so that a reader never sees half an event.
+  void write_to(OutputDevice& out) {
+    line_ += " }\n";
+    out.write(line_);
+  }
+
+ private:
+  JsonEvent& raw(std::string_view key, std::string_view value) {
+    line_ += line_.size() == 2 ? "\"" : ", \"";
+    line_ += key;
+    line_ += "\": ";
+    line_ += value;
+    return *this;
+  }
+
+  std::string line_ = "{ ";
+};
+
+std::string_view event_word(CaseResultKind kind) {
+  switch (kind) {
+    case CaseResultKind::Passed:
+      return "ok";
+    case CaseResultKind::Ignored:
+      return "ignored";
+    case CaseResultKind::Failed:
+    case CaseResultKind::FailedWithNote:
+    case CaseResultKind::OverTime:
+      break;
+  }
+  return "failed";
+}
+
+}  // namespace
+
+void JsonReport::on_listing_begin() {
+  JsonEvent().text("type", "suite").text("event", "discovery").write_to(out_);
+}
+
+void JsonReport::on_case_listed(const conformance::CaseDescriptor& descriptor,
+                                std::string_view kind_word) {
+  JsonEvent()
+      .text("type", kind_word)
+      .text("event", "discovered")
+      .text("name", descriptor.name)
+      .boolean("ignore", descriptor.ignore)
+      .text("ignore_message", descriptor.ignore_message.value_or(""))
+      .text("source_path", descriptor.source_path)
+      .number("start_line", descriptor.start_line)
+      .number("start_col", descriptor.start_col)
+      .number("end_line", descriptor.end_line)
+      .number("end_col", descriptor.end_col)
+      .write_to(out_);
+}
+
+void JsonReport::on_listing_end(const ListingCounters& counters) {
+  JsonEvent()
+      .text("type", "suite")
+      .text("event", "completed")
+      .number("tests", counters.tests)
+      .number("benchmarks", counters.benchmarks)
+      .number("total", counters.tests + counters.benchmarks)
+      .number("ignored", counters.ignored)
+      .write_to(out_);
+}
+
+void JsonReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) {
+  JsonEvent event;
+  event.text("type", "suite").text("event", "started").number("test_count", case_count);
+  if (seed) event.number("shuffle_seed", *seed);
+  event.write_to(out_);
+}
+
+void JsonReport::on_case_begin(const conformance::CaseDescriptor& descriptor) {
+  JsonEvent()
+      .text("type", "test")
+      .text("event", "started")
+      .text("name", descriptor.name)
+      .write_to(out_);
+}
+
+void JsonReport::on_case_slow(const conformance::CaseDescriptor& descriptor) {
+  JsonEvent()
+      .text("type", "test")
+      .text("event", "timeout")
+      .text("name", descriptor.name)
+      .write_to(out_);
+}
+
+void JsonReport::on_case_done(const CompletedCase& done, const RunState& state) {
+  const CaseResultKind kind = done.result.kind;
+  JsonEvent event;
+  event.text("type", "test").text("name", done.descriptor->name).text("event", event_word(kind));
+  if (done.exec_time) event.seconds("exec_time", *done.exec_time);
+  if (!done.output.empty() && (kind != CaseResultKind::Passed || state.show_output)) {
+    event.text("stdout", repair_utf8(done.output));
+  }
+  if (kind == CaseResultKind::FailedWithNote) {
+    event.text("message", done.result.note);
+  } else if (kind == CaseResultKind::Ignored && done.descriptor->ignore_message) {
+    event.text("message", *done.descriptor->ignore_message);
+  }
+  if (kind == CaseResultKind::OverTime) event.text("reason", "time limit exceeded");
+  event.write_to(out_);
+}
+
+bool JsonReport::on_run_end(const RunState& state) {
+  const bool success = state.failed == 0;
+  JsonEvent event;
+  event.text("type", "suite")
+      .text("event", success ? "ok" : "failed")
+      .number("passed", state.passed)
+      .number("failed", state.failed)
+      .number("ignored", state.ignored)
+      .number("measured", state.measured)
+      .number("filtered_out", state.filtered_out);
+  if (state.exec_time) event.seconds("exec_time", *state.exec_time);
+  event.write_to(out_);
+  return success;
+}
+
+}  // namespace vesk::runner

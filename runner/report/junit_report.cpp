@@ -1,0 +1,106 @@
+#include "runner/report/junit_report.hpp"
+
+#include <string>
+
+#include "runner/report/report_text.hpp"
+#include "runner/report/xml_text.hpp"
+
+namespace vesk::runner {
+
+namespace {
+
+std::string_view class_name(conformance::CaseKind kind) {
+  switch (kind) {
+    case conformance::CaseKind::Unit:
+      return "unit";
+    case conformance::CaseKind::Integration:
+      return "integration";
+    case conformance::CaseKind::Doc:
+      return "doc";
+    case conformance::CaseKind::Unclassified:
+      break;
+  }
+  return "test";
+}
+
+void add_attribute(std::string& document, std::string_view name, std::string_view value) {
+  document += ' ';
+  document += name;
+  document += "=\"";
+  document += xml_attribute(value);
+  document += '"';
+}
+
+void add_system_out(std::string& document, std::string_view output) {
+  document += "<system-out>";
+  document += xml_cdata(output);
+  document += "</system-out>";
+}
+
+void add_testcase(std::string& document, const CompletedCase& done, bool show_output) {
+  document += "<testcase";
+  add_attribute(document, "classname", class_name(done.descriptor->case_kind));
+  add_attribute(document, "name", done.descriptor->name);
+  add_attribute(document, "time",
+                done.exec_time ? format_decimal_seconds(*done.exec_time) : std::string("0"));
+  switch (done.result.kind) {
+    case CaseResultKind::Passed:
+      if (show_output && !done.output.empty()) {
+        document += '>';
+        add_system_out(document, done.output);
+        document += "</testcase>";
+      } else {
+        document += "/>";
+      }
+      return;
+    case CaseResultKind::Failed:
+    case CaseResultKind::FailedWithNote:
+      document += "><failure";
+      if (done.result.kind == CaseResultKind::FailedWithNote) {
+        add_attribute(document, "message", done.result.note);
+      }
+      add_attribute(document, "type", "assert");
+      document += "/>";
+      if (!done.output.empty()) add_system_out(document, done.output);
+      document += "</testcase>";
+      return;
+    case CaseResultKind::OverTime:
+      document += "><failure";
+      add_attribute(document, "type", "timeout");
+      document += "/></testcase>";
+      return;
+    case CaseResultKind::Ignored:
+      return;  // not reported in this format
+  }
+}
+
+}  // namespace
+
+void JunitReport::on_run_begin(std::size_t /*case_count*/, std::optional<std::uint64_t> /*seed*/) {
+  out_.write(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+}
+
+void JunitReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
+  completed_.push_back(done);
+}
+
+bool JunitReport::on_run_end(const RunState& state) {
+  std::string document = "<testsuites><testsuite";
+  add_attribute(document, "name", "test");
+  add_attribute(document, "package", "test");
+  add_attribute(document, "id", "0");
+  add_attribute(document, "errors", "0");
+  add_attribute(document, "failures", std::to_string(state.failed));
+  add_attribute(document, "tests", std::to_string(state.total));
+  add_attribute(document, "skipped", std::to_string(state.ignored));
+  document += " >";
+  for (const CompletedCase& done : completed_) {
+    if (done.result.kind != CaseResultKind::Ignored)
+      add_testcase(document, done, state.show_output);
+  }
+  document += "<system-out/><system-err/></testsuite></testsuites>\n";
+  out_.write(document);
+  return state.failed == 0;
+}
+
+}  // namespace vesk::runner

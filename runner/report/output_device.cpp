@@ -1,0 +1,71 @@
+#include "runner/report/output_device.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include "runner/report/run_report.hpp"
+
+namespace vesk::runner {
+
+namespace {
+
+// Keeps SIGPIPE blocked on this thread while a piece is written, and swallows the SIGPIPE that a
+// closed pipe raises, so that the write reports EPIPE instead of ending the process. A SIGPIPE
+// that was already pending before is left alone for its owner.
+class SigpipeGuard {
+ public:
+  SigpipeGuard() {
+    sigemptyset(&pipe_only_);
+    sigaddset(&pipe_only_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (sigpending(&pending) == 0) already_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    blocked_ = pthread_sigmask(SIG_BLOCK, &pipe_only_, &previous_) == 0;
+  }
+  SigpipeGuard(const SigpipeGuard&) = delete;
+  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+  void swallow_raised_sigpipe() {
+    if (!blocked_ || already_pending_) return;
+    const timespec no_wait{0, 0};
+    while (sigtimedwait(&pipe_only_, nullptr, &no_wait) == -1 && errno == EINTR) {
+    }
+  }
+
+  ~SigpipeGuard() {
+    if (blocked_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+
+ private:
+  sigset_t pipe_only_;
+  sigset_t previous_;
+  bool already_pending_ = false;
+  bool blocked_ = false;
+};
+
+}  // namespace
+
+void FdOutputDevice::write(std::string_view piece) {
+  if (piece.empty()) return;
+  SigpipeGuard guard;
+  const char* next = piece.data();
+  std::size_t left = piece.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd_, next, left);
+    if (written < 0) {
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (error == EPIPE) guard.swallow_raised_sigpipe();
+      throw OutputError(error);
+    }
+    if (written == 0) throw OutputError(EIO);  // no progress and no reason: give up, never spin
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace vesk::runner

@@ -1,0 +1,40 @@
+// The pretty format: one line per case ("test name ... ok") and a summary with outcome sections.
+#pragma once
+
+#include <optional>
+
+#include "runner/report/color_palette.hpp"
+#include "runner/report/console_text.hpp"
+#include "runner/report/output_device.hpp"
+#include "runner/report/run_report.hpp"
+#include "runner/run_options.hpp"
+
+namespace vesk::runner {
+
+class PrettyReport final : public RunReport {
+ public:
+  // With several workers a case's line is written whole when its outcome arrives; with one, its
+  // beginning is written when the case starts. `time_options` gives the limits that colour times.
+  PrettyReport(OutputDevice& out, ColorPalette palette, bool several_workers,
+               std::optional<TimeOptions> time_options);
+
+  void on_listing_begin() override {}
+  void on_case_listed(const conformance::CaseDescriptor& descriptor,
+                      std::string_view kind_word) override;
+  void on_listing_end(const ListingCounters& counters) override;
+  void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
+  void on_case_begin(const conformance::CaseDescriptor& descriptor) override;
+  void on_case_slow(const conformance::CaseDescriptor& descriptor) override;
+  void on_case_done(const CompletedCase& done, const RunState& state) override;
+  bool on_run_end(const RunState& state) override;
+
+ private:
+  void write_case_start(const conformance::CaseDescriptor& descriptor);
+  void write_time(const CompletedCase& done);
+
+  ConsoleText text_;
+  bool several_workers_;
+  std::optional<TimeOptions> time_options_;
+};
+
+}  // namespace vesk::runner

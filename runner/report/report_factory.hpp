@@ -1,0 +1,27 @@
+// Makes the report writer for the chosen format and mode.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "runner/report/color_palette.hpp"
+#include "runner/report/output_device.hpp"
+#include "runner/report/run_report.hpp"
+#include "runner/run_options.hpp"
+
+namespace vesk::runner {
+
+struct ReportSettings {
+  ReportFormat format = ReportFormat::Pretty;
+  bool list_mode = false;
+  ColorPalette palette;     // used by pretty and terse in run mode only
+  std::size_t workers = 1;  // the pretty format writes lines differently with several
+  std::optional<TimeOptions> time_options;
+};
+
+// The writer over `out`, which must outlive it. In list mode, junit is served by the pretty
+// writer and nothing is coloured.
+std::unique_ptr<RunReport> make_run_report(const ReportSettings& settings, OutputDevice& out);
+
+}  // namespace vesk::runner

@@ -1,0 +1,24 @@
+// Texts shared by the report formats: times, captured output as text, json strings.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace vesk::runner {
+
+// A case's execution time: seconds with three decimals and "s" ("0.005s").
+std::string format_case_time(std::chrono::nanoseconds time);
+// The whole run's time: seconds with two decimals and "s" ("0.02s").
+std::string format_run_time(std::chrono::nanoseconds time);
+// Seconds in the shortest decimal form that reads back as the same double, never with an
+// exponent, whole numbers without a decimal point ("0.0012345", "2", "0"); for json and junit.
+std::string format_decimal_seconds(std::chrono::nanoseconds time);
+
+// The bytes as UTF-8 text: every maximal ill-formed subsequence becomes U+FFFD.
+std::string repair_utf8(std::string_view bytes);
+
+// The text as the body of a json string (without the surrounding quotes).
+std::string escape_json(std::string_view text);
+
+}  // namespace vesk::runner

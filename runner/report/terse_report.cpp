@@ -1,0 +1,58 @@
+#include "runner/report/terse_report.hpp"
+
+#include <string>
+
+namespace vesk::runner {
+
+namespace {
+
+// A watcher of a pipe sees a line end at least this often.
+constexpr std::size_t kResultsPerLine = 87;
+
+}  // namespace
+
+void TerseReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) {
+  total_ = case_count;
+  text_.running_line(case_count, seed);
+}
+
+void TerseReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
+  const CaseResultKind kind = done.result.kind;
+  if (kind == CaseResultKind::Passed || kind == CaseResultKind::Ignored) {
+    if (kind == CaseResultKind::Passed) {
+      text_.colored(".", Color::Green);
+    } else {
+      text_.colored("i", Color::Yellow);
+    }
+    ++count_;
+    ++column_;
+    if (column_ == kResultsPerLine) write_progress();
+    return;
+  }
+  if (column_ != 0) write_progress();
+  ++count_;
+  text_.plain(std::string(done.descriptor->name) + " --- ");
+  text_.colored("FAILED", Color::Red);
+  text_.plain("\n");
+}
+
+bool TerseReport::on_run_end(const RunState& state) {
+  if (state.show_output) text_.outcome_section("successes", state.passed_cases);
+  if (state.failed != 0) text_.outcome_section("failures", state.failed_cases);
+  text_.summary(state);
+  if (state.total == 1 && state.ignored == 1 && !state.ignored_cases.empty()) {
+    const conformance::CaseDescriptor& descriptor = *state.ignored_cases.front().descriptor;
+    if (descriptor.ignore_message) {
+      text_.plain("test: " + std::string(descriptor.name) +
+                  ", ignore_message: " + std::string(*descriptor.ignore_message) + "\n\n");
+    }
+  }
+  return state.failed == 0;
+}
+
+void TerseReport::write_progress() {
+  text_.plain(" " + std::to_string(count_) + "/" + std::to_string(total_) + "\n");
+  column_ = 0;
+}
+
+}  // namespace vesk::runner

@@ -1,0 +1,58 @@
+#include "runner/environment.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+namespace vesk::runner {
+namespace {
+
+struct ValueRow {
+  const char* name;
+  std::string value;
+  bool readable;
+};
+
+void PrintTo(const ValueRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class EnvironmentValue : public testing::TestWithParam<ValueRow> {};
+
+TEST_P(EnvironmentValue, IsReadOnlyWhenValidUtf8) {
+  const Environment env(std::map<std::string, std::string, std::less<>>{{"V", GetParam().value}});
+  const auto expected =
+      GetParam().readable ? std::optional<std::string>(GetParam().value) : std::nullopt;
+  EXPECT_EQ(env.get("V"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentValue,
+                         testing::Values(ValueRow{"empty", "", true},
+                                         ValueRow{"ascii", "1,2", true},
+                                         ValueRow{"two_byte", "\xc3\xa9", true},
+                                         ValueRow{"four_byte", "\xf0\x9f\x98\x80", true},
+                                         ValueRow{"stray_continuation", "\x80", false},
+                                         ValueRow{"latin1_byte", "caf\xe9", false},
+                                         ValueRow{"overlong_slash", "\xc0\xaf", false},
+                                         ValueRow{"surrogate", "\xed\xa0\x80", false},
+                                         ValueRow{"above_unicode", "\xf4\x90\x80\x80", false},
+                                         ValueRow{"truncated", "\xe2\x82", false}),
+                         [](const testing::TestParamInfo<ValueRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Environment, UnsetVariableIsAbsent) {
+  EXPECT_EQ(Environment().get("V"), std::nullopt);
+}
+
+TEST(Environment, SnapshotHoldsTheProcessVariables) {
+  ASSERT_EQ(setenv("VESK_ENVIRONMENT_TEST_VALUE", "a=b", 1), 0);
+  const Environment env = Environment::from_process();
+  unsetenv("VESK_ENVIRONMENT_TEST_VALUE");
+  EXPECT_EQ(env.get("VESK_ENVIRONMENT_TEST_VALUE"), std::optional<std::string>("a=b"));
+  EXPECT_EQ(Environment::from_process().get("VESK_ENVIRONMENT_TEST_VALUE"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vesk::runner

@@ -1,0 +1,173 @@
+// Rules of the writers that the golden runs do not show: one worker, empty runs and listings,
+// the terse ignore note, the json output rule, and a junit document checked against the schema.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "report_fixture.hpp"
+#include "runner/report/json_report.hpp"
+#include "runner/report/junit_report.hpp"
+#include "runner/report/pretty_report.hpp"
+#include "runner/report/terse_report.hpp"
+
+namespace vesk::runner::testing {
+namespace {
+
+Scenario two_passing_cases(std::string first_output) {
+  Scenario scenario;
+  scenario.add_case("b_second", 2);
+  scenario.add_case("a_first", 1);
+  scenario.script = {{0, {}, std::nullopt, std::move(first_output), false},
+                     {1, {}, std::nullopt, "", false}};
+  scenario.show_output = true;
+  return scenario;
+}
+
+TEST(PrettyReport, OneWorkerWritesTheCaseNameWhenTheCaseStarts) {
+  StringOutput out;
+  PrettyReport report(out, visible_palette(), false, std::nullopt);
+  const Scenario scenario = two_passing_cases("");
+  report.on_run_begin(2, std::nullopt);
+  report.on_case_begin(scenario.descriptors[0]);
+  EXPECT_EQ(out.text, "\nrunning 2 tests\ntest b_second ... ");
+  EXPECT_TRUE(drive_run(report, scenario));
+}
+
+TEST(PrettyReport, SuccessesWithoutOutputShowTheTitleTwiceAndTheSortedNames) {
+  StringOutput out;
+  PrettyReport report(out, ColorPalette(), true, std::nullopt);
+  EXPECT_TRUE(drive_run(report, two_passing_cases("")));
+  EXPECT_EQ(out.text,
+            "\nrunning 2 tests\n"
+            "test b_second ... ok\n"
+            "test a_first ... ok\n"
+            "\nsuccesses:\n"
+            "\nsuccesses:\n"
+            "    a_first\n"
+            "    b_second\n"
+            "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; "
+            "finished in 0.00s\n\n");
+}
+
+TEST(PrettyReport, RunWithoutCases) {
+  StringOutput out;
+  PrettyReport report(out, ColorPalette(), true, std::nullopt);
+  Scenario scenario;
+  scenario.filtered_out = 43;
+  EXPECT_TRUE(drive_run(report, scenario));
+  EXPECT_EQ(out.text,
+            "\nrunning 0 tests\n"
+            "\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; 43 filtered out; "
+            "finished in 0.00s\n\n");
+}
+
+TEST(PrettyReport, ListingEndCountsTestsAndBenchmarks) {
+  struct Row {
+    const char* name;
+    ListingCounters counters;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"nothing listed", {0, 0, 0}, "0 tests, 0 benchmarks\n"},
+      {"one test", {1, 0, 0}, "\n1 test, 0 benchmarks\n"},
+      {"many", {43, 1, 0}, "\n43 tests, 1 benchmark\n"},
+  };
+  for (const Row& row : rows) {
+    StringOutput out;
+    PrettyReport report(out, ColorPalette(), false, std::nullopt);
+    report.on_listing_end(row.counters);
+    EXPECT_EQ(out.text, row.expected) << row.name;
+  }
+}
+
+TEST(TerseReport, SingleIgnoredCaseWithMessageEndsWithTheIgnoreNote) {
+  Scenario scenario;
+  scenario.add_case("only_case", 1);
+  scenario.descriptors.back().ignore_message = "not here";
+  scenario.script = {{0, {CaseResultKind::Ignored, ""}, std::nullopt, "", false}};
+  StringOutput out;
+  TerseReport report(out, visible_palette());
+  EXPECT_TRUE(drive_run(report, scenario));
+  EXPECT_EQ(out.text,
+            "\nrunning 1 test\n"
+            "<yellow>i</>"
+            "\ntest result: <green>ok</>. 0 passed; 0 failed; 1 ignored; 0 measured; "
+            "0 filtered out; finished in 0.00s\n\n"
+            "test: only_case, ignore_message: not here\n\n");
+}
+
+TEST(TerseReport, ColorsResultCharactersAndFailures) {
+  Scenario scenario;
+  scenario.add_case("passes", 1);
+  scenario.add_case("fails", 2);
+  scenario.script = {{0, {}, std::nullopt, "", false},
+                     {1, {CaseResultKind::Failed, ""}, std::nullopt, "", false}};
+  StringOutput out;
+  TerseReport report(out, visible_palette());
+  EXPECT_FALSE(drive_run(report, scenario));
+  EXPECT_EQ(out.text,
+            "\nrunning 2 tests\n"
+            "<green>.</> 1/2\n"
+            "fails --- <red>FAILED</>\n"
+            "\nfailures:\n"
+            "\nfailures:\n"
+            "    fails\n"
+            "\ntest result: <red>FAILED</>. 1 passed; 1 failed; 0 ignored; 0 measured; "
+            "0 filtered out; finished in 0.00s\n\n");
+}
+
+TEST(JsonReport, PassingOutputIsShownOnlyWithShowOutput) {
+  struct Row {
+    const char* name;
+    bool show_output;
+    const char* expected_done_line;
+  };
+  const Row rows[] = {
+      {"hidden", false, "{ \"type\": \"test\", \"name\": \"b_second\", \"event\": \"ok\" }\n"},
+      {"shown", true,
+       "{ \"type\": \"test\", \"name\": \"b_second\", \"event\": \"ok\", \"stdout\": \"hi\\n\" "
+       "}\n"},
+  };
+  for (const Row& row : rows) {
+    Scenario scenario = two_passing_cases("hi\n");
+    scenario.show_output = row.show_output;
+    StringOutput out;
+    JsonReport report(out);
+    drive_run(report, scenario);
+    EXPECT_NE(out.text.find(row.expected_done_line), std::string::npos) << row.name << "\n"
+                                                                        << out.text;
+  }
+}
+
+TEST(JunitReport, UnmeasuredCasesHaveTimeZero) {
+  StringOutput out;
+  JunitReport report(out);
+  drive_run(report, two_passing_cases(""));
+  EXPECT_NE(out.text.find(R"(<testcase classname="integration" name="b_second" time="0"/>)"),
+            std::string::npos)
+      << out.text;
+}
+
+// The document must stay well-formed and valid whatever the cases printed.
+TEST(JunitReport, DocumentValidatesAgainstTheSchema) {
+  Scenario scenario = mixed_scenario();
+  std::string every_byte;
+  for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  scenario.script[0].output += every_byte + "\xEF\xBF\xBE\xEF\xBF\xBF]]]]>>\r\n";
+  scenario.script[4].result.note = "note with <&\"'> and \x02 and\nline";
+  StringOutput out;
+  JunitReport report(out);
+  drive_run(report, scenario);
+  ASSERT_EQ(out.text.find('\n'), out.text.size() - 1) << "one line only";
+
+  const TempDir dir;
+  const std::string document = dir.path() + "/report.xml";
+  std::ofstream(document, std::ios::binary) << out.text;
+  const std::string command =
+      "xmllint --noout --schema '" VESK_JUNIT_SCHEMA "' '" + document + "' 2>&1";
+  EXPECT_EQ(command_output(command), document + " validates\n");
+}
+
+}  // namespace
+}  // namespace vesk::runner::testing
