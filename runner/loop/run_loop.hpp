@@ -20,14 +20,19 @@ struct RunLoopConfig {
   bool capture = true;
   bool run_cases = true;
   bool fail_fast = false;
+  bool show_output = false;  // copied into RunState, which the writers read during the run
   std::optional<TimeOptions> time_options;
   std::optional<std::uint64_t> seed;  // shuffles the work queue when present
   std::chrono::nanoseconds slow_after = std::chrono::seconds(60);
-  std::size_t stack_size = 2 * 1024 * 1024;
+  std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_environment, read once
 };
 
 // Reports `on_run_begin` through every `on_case_done`; the caller then calls `on_run_end` with
-// the returned state. Output errors of the writer or the log file propagate as OutputError.
+// the returned state. Output errors of the writer or the log file propagate as OutputError; a
+// case thread that the system refuses for a reason other than a thread limit throws
+// InternalFailure ("failed to spawn thread to run test: ..."), which the caller turns into the
+// internal-failure report and status 101. Cases still running when fail-fast stops the run are
+// left behind, detached; the catalogue's descriptors must therefore live for the whole process.
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
                      std::size_t filtered_out, RunReport& report, LogFile* log);
 

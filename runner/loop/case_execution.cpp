@@ -1,0 +1,110 @@
+#include "runner/loop/case_execution.hpp"
+
+#include <cxxabi.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "runner/loop/case_result.hpp"
+#include "runner/loop/loop_messages.hpp"
+#include "runner/loop/output_capture.hpp"
+
+namespace vesk::runner {
+namespace {
+
+// One per process by nature: the hint belongs to the process's first failure report.
+std::atomic<bool>& first_report_flag() {
+  static std::atomic<bool> claimed{false};
+  return claimed;
+}
+
+// Into the case's capture when it has one, else straight to standard error in one piece.
+void write_failure_report(const conformance::CaseDescriptor& descriptor,
+                          const conformance::SourceLocation& location, std::string_view message) {
+  const std::string report =
+      messages::failure_report(descriptor.name, static_cast<std::uint64_t>(gettid()), location,
+                               message, claim_first_failure_report());
+  if (std::string* capture = current_capture()) {
+    capture->append(report);
+  } else {
+    std::fwrite(report.data(), 1, report.size(), stderr);
+  }
+}
+
+conformance::SourceLocation case_location(const conformance::CaseDescriptor& descriptor) {
+  return {descriptor.source_path, descriptor.start_line, descriptor.start_col};
+}
+
+void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
+                  std::optional<std::chrono::nanoseconds> exec_time) {
+  CaseOutcome& outcome = task.slot.front();
+  outcome.number = task.number;
+  outcome.done.descriptor = task.descriptor;
+  outcome.done.result = case_result(*task.descriptor, end, exec_time, task.time_options);
+  outcome.done.exec_time = exec_time;
+  outcome.done.output = std::move(captured);
+  task.channel->send(task.slot);
+}
+
+}  // namespace
+
+void run_case(CaseTask& task) {
+  using Clock = std::chrono::steady_clock;
+  const conformance::CaseDescriptor& descriptor = *task.descriptor;
+  std::string captured;
+  CaseEnd end;
+  std::optional<std::chrono::nanoseconds> exec_time;
+  {
+    std::optional<ScopedCapture> capture;
+    if (task.capture) {
+      capture.emplace(captured);
+    }
+    const Clock::time_point start = Clock::now();
+    const auto stop_clock = [&] {
+      if (task.time_options) {
+        exec_time = Clock::now() - start;
+      }
+    };
+    try {
+      descriptor.entry();
+      stop_clock();
+    } catch (const conformance::CaseStop& stop) {
+      stop_clock();
+      end = CaseEnd{true, stop.message()};
+      write_failure_report(descriptor, stop.location(), stop.message());
+    } catch (const std::exception& error) {
+      stop_clock();
+      end = CaseEnd{true, std::string(error.what())};
+      write_failure_report(descriptor, case_location(descriptor), *end.message);
+    } catch (...) {
+      stop_clock();
+      if (abi::__cxa_current_exception_type() == nullptr) {
+        // No C++ exception: the unwinding that ends the thread (pthread_exit, cancellation). It
+        // must go on, but the case's outcome goes out first.
+        end = CaseEnd{true, messages::stop_by_thread_end()};
+        write_failure_report(descriptor, case_location(descriptor), *end.message);
+        capture.reset();
+        send_outcome(task, std::move(captured), end, exec_time);
+        throw;
+      }
+      end = CaseEnd{true, std::nullopt};
+      write_failure_report(descriptor, case_location(descriptor),
+                           messages::stop_with_non_text_value());
+    }
+  }
+  send_outcome(task, std::move(captured), end, exec_time);
+}
+
+bool claim_first_failure_report() {
+  return !first_report_flag().exchange(true);
+}
+
+bool first_failure_report_claimed() {
+  return first_report_flag().load();
+}
+
+}  // namespace vesk::runner

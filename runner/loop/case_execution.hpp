@@ -1,0 +1,37 @@
+// Running one case's entry on the calling thread: capture, timing, catching the stop, the
+// failure report, the result, and the one hand-over of its outcome.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "cli_parse/case_descriptor.hpp"
+#include "runner/loop/outcome_channel.hpp"
+#include "runner/run_options.hpp"
+
+namespace vesk::runner {
+
+// Everything a case's thread needs, owned by that thread. The thread may outlive the run loop
+// (fail-fast leaves running cases behind), so nothing here points into the loop: the channel
+// is shared, and the descriptor is constant data of the catalogue, which lives for the process.
+struct CaseTask {
+  std::size_t number = 0;
+  const conformance::CaseDescriptor* descriptor = nullptr;
+  bool capture = true;
+  std::optional<TimeOptions> time_options;  // the case is timed when present
+  std::shared_ptr<OutcomeChannel> channel;
+  OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
+};
+
+// Runs the entry and sends exactly one outcome. Whatever the case throws is caught here; only
+// the unwinding of a thread that is being ended (pthread_exit, cancellation) passes on, after
+// its outcome has been sent.
+void run_case(CaseTask& task);
+
+// True for the first caller in the process: the first failure report carries the hint line.
+bool claim_first_failure_report();
+// Whether a failure report with the hint has been written in this process.
+bool first_failure_report_claimed();
+
+}  // namespace vesk::runner

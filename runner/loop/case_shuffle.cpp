@@ -1,0 +1,56 @@
+#include "runner/loop/case_shuffle.hpp"
+
+#include <numeric>
+#include <utility>
+
+#include "runner/loop/siphash13.hpp"
+
+namespace vesk::runner {
+namespace {
+
+// Each draw replaces the state by the hash of the state and the extra value.
+class ShuffleGenerator {
+ public:
+  ShuffleGenerator(std::uint64_t seed, std::uint64_t extra) : state_(seed), extra_(extra) {}
+
+  std::uint64_t draw() {
+    SipHasher13 hasher;
+    hasher.write_u64_le(state_);
+    hasher.write_u64_le(extra_);
+    state_ = hasher.finish();
+    return state_;
+  }
+
+ private:
+  std::uint64_t state_;
+  std::uint64_t extra_;
+};
+
+}  // namespace
+
+std::uint64_t shuffle_extra_value(std::span<const SelectedCase> selection) {
+  SipHasher13 hasher;
+  hasher.write_u64_le(selection.size());
+  for (const SelectedCase& selected : selection) {
+    hasher.write_u64_le(0);
+    hasher.write(selected.descriptor->name);
+    hasher.write_u8(0xff);
+  }
+  return hasher.finish();
+}
+
+std::vector<std::size_t> shuffled_order(std::span<const SelectedCase> selection,
+                                        std::uint64_t seed) {
+  std::vector<std::size_t> order(selection.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  ShuffleGenerator generator(seed, shuffle_extra_value(selection));
+  const std::size_t count = order.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t draw = generator.draw();
+    const std::size_t j = i + static_cast<std::size_t>(draw % (count - i));
+    std::swap(order[i], order[j]);
+  }
+  return order;
+}
+
+}  // namespace vesk::runner

@@ -1,0 +1,32 @@
+#include "runner/loop/outcome_channel.hpp"
+
+namespace vesk::runner {
+
+void OutcomeChannel::send(Slot& slot) noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.splice(queue_.end(), slot);
+  }
+  arrived_.notify_one();
+}
+
+CaseOutcome OutcomeChannel::receive() {
+  std::unique_lock lock(mutex_);
+  arrived_.wait(lock, [this] { return !queue_.empty(); });
+  CaseOutcome outcome = std::move(queue_.front());
+  queue_.pop_front();
+  return outcome;
+}
+
+std::optional<CaseOutcome> OutcomeChannel::receive_until(
+    std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  if (!arrived_.wait_until(lock, deadline, [this] { return !queue_.empty(); })) {
+    return std::nullopt;
+  }
+  CaseOutcome outcome = std::move(queue_.front());
+  queue_.pop_front();
+  return outcome;
+}
+
+}  // namespace vesk::runner

@@ -1,0 +1,184 @@
+#include "runner/loop/run_loop.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "runner/loop/case_execution.hpp"
+#include "runner/loop/case_shuffle.hpp"
+#include "runner/loop/loop_messages.hpp"
+#include "runner/loop/outcome_channel.hpp"
+#include "runner/loop/output_capture.hpp"
+#include "runner/loop/run_loop_threads.hpp"
+#include "runner/loop/running_cases.hpp"
+
+namespace vesk::runner {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Deadline {
+  std::size_t number = 0;
+  const conformance::CaseDescriptor* descriptor = nullptr;
+  Clock::time_point due;
+};
+
+class RunLoop {
+ public:
+  RunLoop(const RunLoopConfig& config, std::span<const SelectedCase> selection, RunReport& report,
+          LogFile* log, const ThreadCreator& create, RunState& state)
+      : config_(config),
+        selection_(selection),
+        report_(report),
+        log_(log),
+        create_(create),
+        state_(state),
+        workers_(std::max<std::size_t>(config.workers, 1)),
+        channel_(std::make_shared<OutcomeChannel>()) {}
+
+  void run() {
+    const std::vector<std::size_t> queue = work_queue();
+    auto next = queue.begin();
+    while (true) {
+      while (running_.size() < workers_ && next != queue.end()) {
+        start_case(*next);
+        ++next;
+      }
+      if (running_.empty()) {
+        return;
+      }
+      std::optional<CaseOutcome> outcome = wait_for_outcome();
+      report_slow_cases();
+      if (outcome && report_outcome(std::move(*outcome)) && config_.fail_fast) {
+        return;  // cases still running are left behind, see RunningCases
+      }
+    }
+  }
+
+ private:
+  bool watch_deadlines() const { return workers_ > 1; }
+
+  std::vector<std::size_t> work_queue() const {
+    if (config_.seed) {
+      return shuffled_order(selection_, *config_.seed);
+    }
+    std::vector<std::size_t> order(selection_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+  }
+
+  void start_case(std::size_t number) {
+    const SelectedCase& selected = selection_[number];
+    report_.on_case_begin(*selected.descriptor);
+    if (selected.ignored || !config_.run_cases) {
+      OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
+      slot.front().number = number;
+      slot.front().done.descriptor = selected.descriptor;
+      slot.front().done.result.kind = CaseResultKind::Ignored;
+      channel_->send(slot);
+      running_.add(number, std::nullopt);
+    } else {
+      auto task = std::make_unique<CaseTask>();
+      task->number = number;
+      task->descriptor = selected.descriptor;
+      task->capture = config_.capture;
+      task->time_options = config_.time_options;
+      task->channel = channel_;
+      const std::optional<pthread_t> thread = spawn_case_thread(task, config_.stack_size, create_);
+      if (!thread) {
+        run_case(*task);  // the system is out of threads: run it here, before going on
+      }
+      running_.add(number, thread);
+    }
+    if (watch_deadlines()) {
+      deadlines_.push_back(
+          Deadline{number, selected.descriptor, Clock::now() + config_.slow_after});
+    }
+  }
+
+  std::optional<CaseOutcome> wait_for_outcome() {
+    if (!watch_deadlines()) {
+      return channel_->receive();
+    }
+    // Entries of cases already reported can never come due with effect; dropping them here
+    // spares wake-ups.
+    while (!deadlines_.empty() && !running_.contains(deadlines_.front().number)) {
+      deadlines_.pop_front();
+    }
+    if (deadlines_.empty()) {
+      return channel_->receive();
+    }
+    return channel_->receive_until(deadlines_.front().due);
+  }
+
+  void report_slow_cases() {
+    const Clock::time_point now = Clock::now();
+    while (!deadlines_.empty() && deadlines_.front().due <= now) {
+      const Deadline due = deadlines_.front();
+      deadlines_.pop_front();
+      if (running_.contains(due.number)) {
+        report_.on_case_slow(*due.descriptor);
+      }
+    }
+  }
+
+  // Returns true when the outcome is a failure.
+  bool report_outcome(CaseOutcome outcome) {
+    CompletedCase& done = outcome.done;
+    const std::optional<pthread_t> thread = running_.remove(outcome.number);
+    // The thread sends its outcome before it ends, and its exit handlers (thread_local
+    // destructors, key destructors) run after that. One that ends the thread through
+    // pthread_exit or cancellation makes a passing case fail; an exception escaping such a
+    // handler cannot be caught anywhere and ends the process.
+    if (thread && !join_case_thread(*thread) && done.result.kind == CaseResultKind::Passed) {
+      done.result =
+          CaseResult{CaseResultKind::FailedWithNote, messages::note_thread_failed_after_success()};
+    }
+    if (log_ != nullptr) {
+      log_->case_done(done);
+    }
+    report_.on_case_done(done, state_);
+    state_.record(done);
+    return done.result.is_failure();
+  }
+
+  const RunLoopConfig& config_;
+  std::span<const SelectedCase> selection_;
+  RunReport& report_;
+  LogFile* log_;
+  const ThreadCreator& create_;
+  RunState& state_;
+  const std::size_t workers_;
+  std::shared_ptr<OutcomeChannel> channel_;  // shared with every case thread
+  RunningCases running_;
+  std::deque<Deadline> deadlines_;
+};
+
+}  // namespace
+
+RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
+                     std::size_t filtered_out, RunReport& report, LogFile* log,
+                     const ThreadCreator& create) {
+  const Clock::time_point run_start = Clock::now();
+  RunState state;
+  state.total = selection.size();
+  state.filtered_out = filtered_out;
+  state.show_output = config.show_output;
+  report.on_run_begin(selection.size(), config.seed);
+  if (config.capture && config.run_cases) {
+    install_output_routing();
+  }
+  RunLoop(config, selection, report, log, create, state).run();
+  state.exec_time = Clock::now() - run_start;
+  return state;
+}
+
+RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
+                     std::size_t filtered_out, RunReport& report, LogFile* log) {
+  return execute_run(config, selection, filtered_out, report, log, &pthread_create);
+}
+
+}  // namespace vesk::runner

@@ -1,0 +1,27 @@
+#include "runner/loop/running_cases.hpp"
+
+namespace vesk::runner {
+
+RunningCases::~RunningCases() {
+  for (const auto& [number, thread] : cases_) {
+    if (thread) {
+      pthread_detach(*thread);
+    }
+  }
+}
+
+void RunningCases::add(std::size_t number, std::optional<pthread_t> thread) {
+  cases_.emplace(number, thread);
+}
+
+std::optional<pthread_t> RunningCases::remove(std::size_t number) {
+  const auto found = cases_.find(number);
+  if (found == cases_.end()) {
+    return std::nullopt;
+  }
+  const std::optional<pthread_t> thread = found->second;
+  cases_.erase(found);
+  return thread;
+}
+
+}  // namespace vesk::runner

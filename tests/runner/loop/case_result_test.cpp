@@ -1,0 +1,123 @@
+#include "runner/loop/case_result.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runner/loop/loop_messages.hpp"
+
+namespace vesk::runner {
+namespace {
+
+using conformance::CaseDescriptor;
+using conformance::CaseKind;
+using conformance::ExpectStopMode;
+using std::chrono::milliseconds;
+
+CaseDescriptor marked(ExpectStopMode mode, std::string_view text = "") {
+  CaseDescriptor descriptor;
+  descriptor.name = "some_case";
+  descriptor.expect_stop = mode;
+  descriptor.expect_stop_text = text;
+  descriptor.source_path = "tests\\cli_parse";
+  descriptor.start_line = 12;
+  descriptor.start_col = 4;
+  return descriptor;
+}
+
+const CaseEnd kReturned{false, std::nullopt};
+CaseEnd stopped_with(std::string message) {
+  return CaseEnd{true, std::move(message)};
+}
+const CaseEnd kStoppedWithoutText{true, std::nullopt};
+
+struct MarkingRow {
+  const char* label;
+  CaseDescriptor descriptor;
+  CaseEnd end;
+  CaseResult expected;
+};
+
+TEST(CaseResult, StopMarkings) {
+  const CaseDescriptor yes = marked(ExpectStopMode::Yes);
+  const CaseDescriptor with_text = marked(ExpectStopMode::YesWithText, "needle");
+  const std::string returned_note = messages::note_returned_instead_of_stopping(yes);
+  const MarkingRow rows[] = {
+      {"unmarked, returns", marked(ExpectStopMode::No), kReturned, {CaseResultKind::Passed, ""}},
+      {"unmarked, stops",
+       marked(ExpectStopMode::No),
+       stopped_with("x"),
+       {CaseResultKind::Failed, ""}},
+      {"unmarked, stops without text",
+       marked(ExpectStopMode::No),
+       kStoppedWithoutText,
+       {CaseResultKind::Failed, ""}},
+      {"marked, stops", yes, stopped_with("anything"), {CaseResultKind::Passed, ""}},
+      {"marked, stops without text", yes, kStoppedWithoutText, {CaseResultKind::Passed, ""}},
+      {"marked, returns", yes, kReturned, {CaseResultKind::FailedWithNote, returned_note}},
+      {"text, stops containing it",
+       with_text,
+       stopped_with("a needle here"),
+       {CaseResultKind::Passed, ""}},
+      {"text, stops lacking it",
+       with_text,
+       stopped_with("a pin here"),
+       {CaseResultKind::FailedWithNote,
+        messages::note_stop_message_lacks_text("a pin here", "needle")}},
+      {"text, stops without text",
+       with_text,
+       kStoppedWithoutText,
+       {CaseResultKind::FailedWithNote, messages::note_stop_without_text("needle")}},
+      {"text, returns", with_text, kReturned, {CaseResultKind::FailedWithNote, returned_note}},
+  };
+  for (const MarkingRow& row : rows) {
+    const CaseResult result = case_result(row.descriptor, row.end, std::nullopt, std::nullopt);
+    EXPECT_EQ(result.kind, row.expected.kind) << row.label;
+    EXPECT_EQ(result.note, row.expected.note) << row.label;
+  }
+}
+
+struct TimeRow {
+  const char* label;
+  CaseKind kind;
+  CaseEnd end;
+  milliseconds exec_time;
+  bool excess_is_failure;
+  CaseResultKind expected;
+};
+
+TEST(CaseResult, TimeLimits) {
+  // Integration limits are 500 ms / 1000 ms; the kind without a class has 60 s / 120 s.
+  const TimeRow rows[] = {
+      {"below critical", CaseKind::Integration, kReturned, milliseconds(999), true,
+       CaseResultKind::Passed},
+      {"at critical", CaseKind::Integration, kReturned, milliseconds(1000), true,
+       CaseResultKind::OverTime},
+      {"above critical, only reported", CaseKind::Integration, kReturned, milliseconds(5000), false,
+       CaseResultKind::Passed},
+      {"limits by kind", CaseKind::Unit, kReturned, milliseconds(100), true,
+       CaseResultKind::OverTime},
+      {"unclassified uses 120 s", CaseKind::Unclassified, kReturned, milliseconds(5000), true,
+       CaseResultKind::Passed},
+      {"a failure stays a failure", CaseKind::Integration, stopped_with("x"), milliseconds(5000),
+       true, CaseResultKind::Failed},
+  };
+  for (const TimeRow& row : rows) {
+    CaseDescriptor descriptor = marked(ExpectStopMode::No);
+    descriptor.case_kind = row.kind;
+    TimeOptions options;
+    options.excess_is_failure = row.excess_is_failure;
+    const CaseResult result =
+        case_result(descriptor, row.end, std::chrono::nanoseconds(row.exec_time), options);
+    EXPECT_EQ(result.kind, row.expected) << row.label;
+  }
+}
+
+TEST(CaseResult, MarkedStopWithinTimeLimitCanBeOverTime) {
+  TimeOptions options;
+  options.excess_is_failure = true;
+  const CaseResult result =
+      case_result(marked(ExpectStopMode::Yes), stopped_with("x"), std::chrono::seconds(2), options);
+  EXPECT_EQ(result.kind, CaseResultKind::OverTime);
+}
+
+}  // namespace
+}  // namespace vesk::runner

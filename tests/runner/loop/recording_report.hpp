@@ -1,0 +1,70 @@
+// A report writer that records the run loop's events, for the run loop's tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runner/report/run_report.hpp"
+
+namespace vesk::runner {
+
+// Readable results in test failure messages.
+inline void PrintTo(CaseResultKind kind, std::ostream* out) {
+  constexpr const char* kNames[] = {"Passed", "Failed", "FailedWithNote", "Ignored", "OverTime"};
+  *out << kNames[static_cast<int>(kind)];
+}
+
+}  // namespace vesk::runner
+
+namespace vesk::runner::testing {
+
+struct RecordedDone {
+  CompletedCase done;
+  std::size_t reported_before = 0;  // passed + failed + ignored in the state handed along
+};
+
+class RecordingReport : public RunReport {
+ public:
+  // "begin NAME", "slow NAME", "done NAME" in call order.
+  std::vector<std::string> events;
+  std::vector<RecordedDone> outcomes;
+  std::size_t run_begin_calls = 0;
+  std::size_t announced_count = 0;
+  std::optional<std::uint64_t> announced_seed;
+  std::function<void(const conformance::CaseDescriptor&)> on_slow;  // called after recording
+
+  void on_listing_begin() override {}
+  void on_case_listed(const conformance::CaseDescriptor&, std::string_view) override {}
+  void on_listing_end(const ListingCounters&) override {}
+  void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override {
+    ++run_begin_calls;
+    announced_count = case_count;
+    announced_seed = seed;
+  }
+  void on_case_begin(const conformance::CaseDescriptor& descriptor) override {
+    events.push_back("begin " + std::string(descriptor.name));
+  }
+  void on_case_slow(const conformance::CaseDescriptor& descriptor) override {
+    events.push_back("slow " + std::string(descriptor.name));
+    if (on_slow) {
+      on_slow(descriptor);
+    }
+  }
+  void on_case_done(const CompletedCase& done, const RunState& state) override {
+    events.push_back("done " + std::string(done.descriptor->name));
+    outcomes.push_back(RecordedDone{done, state.passed + state.failed + state.ignored});
+  }
+  bool on_run_end(const RunState& state) override { return state.failed == 0; }
+
+  // The outcome of the named case; fails the test when there is not exactly one.
+  const CompletedCase& outcome_of(std::string_view name) const;
+  std::map<std::string, CaseResultKind> results() const;
+};
+
+}  // namespace vesk::runner::testing

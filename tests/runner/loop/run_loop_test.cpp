@@ -1,0 +1,595 @@
+// The run loop on small synthetic catalogues, observed through a recording report writer.
+#include "runner/loop/run_loop.hpp"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <stdexcept>
+#include <string>
+
+#include "recording_report.hpp"
+#include "runner/loop/case_execution.hpp"
+#include "runner/loop/output_capture.hpp"
+#include "runner/loop/run_loop_threads.hpp"
+#include "runner/options/internal_failure.hpp"
+#include "test_cases.hpp"
+
+namespace vesk::runner {
+namespace {
+
+using namespace std::chrono_literals;
+using conformance::CaseDescriptor;
+using conformance::CaseStop;
+using conformance::ExpectStopMode;
+using testing::Gate;
+using testing::RecordingReport;
+using testing::select_all;
+using testing::test_case;
+using Kind = CaseResultKind;
+
+// ---- case entries ----
+
+void passes() {}
+void stops() {
+  throw CaseStop("boom", {testing::kTestSource, 7, 9});
+}
+void stops_with_needle() {
+  throw CaseStop("a needle in a haystack", {testing::kTestSource, 8, 5});
+}
+void throws_runtime_error() {
+  throw std::runtime_error("runtime trouble");
+}
+void throws_int() {
+  throw 42;
+}
+void must_not_run() {
+  throw CaseStop("this case must not run", {testing::kTestSource, 9, 1});
+}
+
+void writes_to_all_streams() {
+  std::cout << "to out\n";
+  std::cerr << "to err\n";
+  std::clog << "to log\n";
+}
+
+void writes_then_stops() {
+  std::cout << "before the stop\n";
+  stops();
+}
+
+// Ends its own thread while the case runs: the outcome must still arrive.
+void exits_its_thread() {
+  pthread_exit(nullptr);
+}
+
+extern "C" void end_thread_at_exit(void*) {
+  pthread_exit(nullptr);
+}
+
+// Returns normally, but a thread-exit handler (a key destructor, run after the outcome has been
+// sent) ends the thread through pthread_exit instead of a normal return.
+void fails_after_success() {
+  static const pthread_key_t key = [] {
+    pthread_key_t created{};
+    pthread_key_create(&created, &end_thread_at_exit);
+    return created;
+  }();
+  static const char value = 0;
+  pthread_setspecific(key, &value);
+}
+
+// Its system thread name, its stack size and its thread id, on one line.
+void prints_thread_facts() {
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  pthread_attr_t attributes;
+  std::size_t stack = 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    pthread_attr_getstacksize(&attributes, &stack);
+    pthread_attr_destroy(&attributes);
+  }
+  std::cout << name << ' ' << stack << ' ' << gettid() << '\n';
+}
+
+// Writes its system thread name (its case name, at most 15 bytes) many times to both streams.
+void writes_own_name() {
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  for (int i = 0; i < 300; ++i) {
+    (i % 2 == 0 ? std::cout : std::cerr) << name << '\n';
+    if (i % 50 == 0) {
+      std::this_thread::yield();
+    }
+  }
+}
+
+Gate g_slow_gate;
+void waits_to_be_reported_slow() {
+  if (!g_slow_gate.wait_for(10s)) {
+    throw CaseStop("never reported slow", {testing::kTestSource, 10, 1});
+  }
+  std::this_thread::sleep_for(100ms);  // runs on past the warning; no second one comes
+}
+
+void sleeps_briefly() {
+  std::this_thread::sleep_for(100ms);
+}
+
+Gate g_left_behind_gate;
+std::atomic<bool> g_left_behind_finished{false};
+void waits_to_be_left_behind() {
+  g_left_behind_gate.wait_for(10s);
+  g_left_behind_finished.store(true);
+}
+
+// ---- helpers ----
+
+RunState run(const RunLoopConfig& config, std::span<const CaseDescriptor> cases,
+             RecordingReport& report, std::size_t filtered_out = 0) {
+  const std::vector<SelectedCase> selection = select_all(cases);
+  return execute_run(config, selection, filtered_out, report, nullptr);
+}
+
+RunLoopConfig workers(std::size_t count) {
+  RunLoopConfig config;
+  config.workers = count;
+  return config;
+}
+
+// The failure report as the loop writes it, with or without the hint line.
+std::regex report_pattern(std::string_view name, std::string_view location,
+                          std::string_view message) {
+  const auto escape = [](std::string_view text) {
+    return std::regex_replace(std::string(text), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+  };
+  return std::regex("case thread '" + escape(name) + "' \\(id [0-9]+\\) failed at " +
+                    escape(location) + ":\n" + escape(message) + "\n(hint: [^\n]*\n)?");
+}
+
+// ---- results ----
+
+const CaseDescriptor kEndings[] = {
+    test_case("passes", &passes),
+    test_case("stops", &stops),
+    test_case("throws_runtime_error", &throws_runtime_error),
+    test_case("throws_int", &throws_int),
+    test_case("marked_and_stops", &stops, ExpectStopMode::Yes),
+    test_case("marked_and_returns", &passes, ExpectStopMode::Yes),
+    test_case("text_and_stops_with_it", &stops_with_needle, ExpectStopMode::YesWithText, "needle"),
+    test_case("text_and_stops_without_it", &stops, ExpectStopMode::YesWithText, "needle"),
+    test_case("text_and_throws_int", &throws_int, ExpectStopMode::YesWithText, "needle"),
+    test_case("text_and_returns", &passes, ExpectStopMode::YesWithText, "needle"),
+    test_case("exits_its_thread", &exits_its_thread),
+    test_case("fails_after_success", &fails_after_success),
+};
+
+TEST(RunLoop, ResultOfEveryEnding) {
+  for (std::size_t count : {1u, 4u}) {
+    RecordingReport report;
+    const RunState state = run(workers(count), kEndings, report);
+    const std::map<std::string, Kind> expected = {
+        {"passes", Kind::Passed},
+        {"stops", Kind::Failed},
+        {"throws_runtime_error", Kind::Failed},
+        {"throws_int", Kind::Failed},
+        {"marked_and_stops", Kind::Passed},
+        {"marked_and_returns", Kind::FailedWithNote},
+        {"text_and_stops_with_it", Kind::Passed},
+        {"text_and_stops_without_it", Kind::FailedWithNote},
+        {"text_and_throws_int", Kind::FailedWithNote},
+        {"text_and_returns", Kind::FailedWithNote},
+        {"exits_its_thread", Kind::Failed},
+        {"fails_after_success", Kind::FailedWithNote},
+    };
+    EXPECT_EQ(report.results(), expected) << count << " workers";
+    EXPECT_EQ(report.outcome_of("marked_and_returns").result.note,
+              "the case returned normally although it is marked to stop at tests\\loop:1:4");
+    EXPECT_EQ(report.outcome_of("text_and_stops_without_it").result.note,
+              "the case stopped, but its message `boom` does not contain the expected text "
+              "`needle`");
+    EXPECT_EQ(report.outcome_of("fails_after_success").result.note,
+              "the case passed, but its thread ended abnormally afterwards");
+    EXPECT_EQ(state.passed, 3u);
+    EXPECT_EQ(state.failed, 9u);
+    EXPECT_EQ(state.passed_cases.size() + state.failed_cases.size(), std::size(kEndings));
+  }
+}
+
+// ---- output capture ----
+
+const CaseDescriptor kWriters[] = {
+    test_case("passes", &passes),
+    test_case("writes_to_all_streams", &writes_to_all_streams),
+    test_case("writes_then_stops", &writes_then_stops),
+    test_case("throws_runtime_error", &throws_runtime_error),
+    test_case("throws_int", &throws_int),
+    test_case("exits_its_thread", &exits_its_thread),
+    test_case("a_case_with_a_rather_long_name", &stops),
+};
+
+TEST(RunLoop, CapturesOutputAndFailureReportPerCase) {
+  RecordingReport report;
+  run(workers(4), kWriters, report);
+  EXPECT_EQ(report.outcome_of("passes").output, "");
+  EXPECT_EQ(report.outcome_of("writes_to_all_streams").output, "to out\nto err\nto log\n");
+
+  const std::string& stopped = report.outcome_of("writes_then_stops").output;
+  ASSERT_TRUE(stopped.starts_with("before the stop\n")) << stopped;
+  EXPECT_TRUE(std::regex_match(stopped.substr(16),
+                               report_pattern("writes_then_stops", "tests\\loop:7:9", "boom")))
+      << stopped;
+  // Stops without a location of their own are placed at the case.
+  EXPECT_TRUE(std::regex_match(
+      report.outcome_of("throws_runtime_error").output,
+      report_pattern("throws_runtime_error", "tests\\loop:1:4", "runtime trouble")));
+  EXPECT_TRUE(
+      std::regex_match(report.outcome_of("throws_int").output,
+                       report_pattern("throws_int", "tests\\loop:1:4",
+                                      "the case stopped by throwing a value that is not text")));
+  EXPECT_TRUE(std::regex_match(
+      report.outcome_of("exits_its_thread").output,
+      report_pattern("exits_its_thread", "tests\\loop:1:4",
+                     "the case's thread was ended (exited or cancelled) before the case "
+                     "returned")));
+  // The system name is cut to 15 bytes; the report keeps the whole case name.
+  EXPECT_TRUE(std::regex_match(
+      report.outcome_of("a_case_with_a_rather_long_name").output,
+      report_pattern("a_case_with_a_rather_long_name", "tests\\loop:7:9", "boom")));
+}
+
+TEST(RunLoop, OnlyTheFirstFailureReportOfTheProcessHasTheHint) {
+  const bool claimed_before = first_failure_report_claimed();
+  static const CaseDescriptor failing[] = {
+      test_case("stops_one", &stops),
+      test_case("stops_two", &stops),
+      test_case("stops_three", &throws_int),
+  };
+  RecordingReport report;
+  run(workers(3), failing, report);
+  std::size_t hints = 0;
+  for (const testing::RecordedDone& recorded : report.outcomes) {
+    hints += recorded.done.output.find("\nhint: ") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(hints, claimed_before ? 0u : 1u);
+  EXPECT_TRUE(first_failure_report_claimed());
+}
+
+// Sixteen cases on eight workers write their own names to both streams, interleaving in time;
+// every case's output holds its own lines only.
+TEST(RunLoop, CaptureIsolatesParallelCases) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
+    for (int i = 0; i < 16; ++i) {
+      made.push_back("isolated_" + std::to_string(i));
+    }
+    return made;
+  }();
+  static const std::vector<CaseDescriptor> cases = [] {
+    std::vector<CaseDescriptor> made;
+    for (const std::string& name : names) {
+      made.push_back(test_case(name, &writes_own_name));
+    }
+    return made;
+  }();
+  RecordingReport report;
+  run(workers(8), cases, report);
+  ASSERT_EQ(report.outcomes.size(), names.size());
+  for (const std::string& name : names) {
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+      expected += name + "\n";
+    }
+    EXPECT_EQ(report.outcome_of(name).output, expected) << name;
+  }
+}
+
+TEST(RunLoop, WithoutCaptureOutputAndReportGoToTheConsole) {
+  static const CaseDescriptor cases[] = {
+      test_case("writes_to_all_streams", &writes_to_all_streams),
+      test_case("stops", &stops),
+  };
+  RunLoopConfig config = workers(1);
+  config.capture = false;
+  RecordingReport report;
+  ::testing::internal::CaptureStderr();
+  run(config, cases, report);
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report.outcome_of("writes_to_all_streams").output, "");
+  EXPECT_EQ(report.outcome_of("stops").output, "");
+  EXPECT_NE(console.find("to err\nto log\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("case thread 'stops' (id "), std::string::npos) << console;
+}
+
+// ---- events and state ----
+
+TEST(RunLoop, OneWorkerRunsCasesInQueueOrder) {
+  static const CaseDescriptor cases[] = {
+      test_case("first", &passes),
+      test_case("second", &stops),
+      test_case("third", &passes),
+  };
+  RecordingReport report;
+  const RunState state = run(workers(1), cases, report, 5);
+  EXPECT_EQ(report.events, (std::vector<std::string>{"begin first", "done first", "begin second",
+                                                     "done second", "begin third", "done third"}));
+  // The state handed to on_case_done does not yet count the case being reported.
+  ASSERT_EQ(report.outcomes.size(), 3u);
+  for (std::size_t i = 0; i < report.outcomes.size(); ++i) {
+    EXPECT_EQ(report.outcomes[i].reported_before, i);
+    EXPECT_FALSE(report.outcomes[i].done.exec_time.has_value());
+  }
+  EXPECT_EQ(report.run_begin_calls, 1u);
+  EXPECT_EQ(report.announced_count, 3u);
+  EXPECT_EQ(report.announced_seed, std::nullopt);
+  EXPECT_EQ(state.total, 3u);
+  EXPECT_EQ(state.filtered_out, 5u);
+  EXPECT_EQ(state.passed, 2u);
+  EXPECT_EQ(state.failed, 1u);
+  EXPECT_TRUE(state.exec_time.has_value());
+}
+
+// Every case is begun once, before it is done once, whatever the worker count.
+TEST(RunLoop, ManyWorkersReportEachCaseOnceAfterItsBegin) {
+  for (std::size_t count : {2u, 3u, 64u}) {
+    RecordingReport report;
+    run(workers(count), kEndings, report);
+    std::map<std::string, std::vector<std::string>> by_case;
+    for (const std::string& event : report.events) {
+      const std::size_t space = event.find(' ');
+      by_case[event.substr(space + 1)].push_back(event.substr(0, space));
+    }
+    ASSERT_EQ(by_case.size(), std::size(kEndings)) << count << " workers";
+    for (const auto& [name, kinds] : by_case) {
+      EXPECT_EQ(kinds, (std::vector<std::string>{"begin", "done"})) << name;
+    }
+  }
+}
+
+TEST(RunLoop, SeedShufflesStartOrderAsTheReference) {
+  static const CaseDescriptor cases[] = {
+      test_case("alpha", &passes), test_case("bravo", &passes), test_case("charlie", &passes),
+      test_case("delta", &passes), test_case("echo", &passes),
+  };
+  RunLoopConfig config = workers(1);
+  config.seed = 42;
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    RecordingReport report;
+    run(config, cases, report);
+    std::vector<std::string> begun;
+    for (const std::string& event : report.events) {
+      if (event.starts_with("begin ")) {
+        begun.push_back(event.substr(6));
+      }
+    }
+    EXPECT_EQ(begun, (std::vector<std::string>{"alpha", "delta", "charlie", "echo", "bravo"}));
+    EXPECT_EQ(report.announced_seed, std::optional<std::uint64_t>(42));
+  }
+}
+
+// ---- slow cases ----
+
+TEST(RunLoop, SlowCaseIsReportedOnceBeforeItsOutcome) {
+  static const CaseDescriptor cases[] = {
+      test_case("slow_case", &waits_to_be_reported_slow),
+      test_case("quick_case", &passes),
+  };
+  RunLoopConfig config = workers(2);
+  config.slow_after = 50ms;
+  RecordingReport report;
+  report.on_slow = [](const CaseDescriptor& descriptor) {
+    if (descriptor.name == "slow_case") {
+      g_slow_gate.open();
+    }
+  };
+  run(config, cases, report);
+  const auto slow = std::find(report.events.begin(), report.events.end(), "slow slow_case");
+  const auto done = std::find(report.events.begin(), report.events.end(), "done slow_case");
+  ASSERT_NE(slow, report.events.end());
+  EXPECT_LT(slow, done);
+  EXPECT_EQ(std::count_if(report.events.begin(), report.events.end(),
+                          [](const std::string& event) { return event.starts_with("slow "); }),
+            1);
+  EXPECT_EQ(report.outcome_of("slow_case").result.kind, Kind::Passed);
+}
+
+TEST(RunLoop, OneWorkerGivesNoSlowWarning) {
+  static const CaseDescriptor cases[] = {test_case("sleeps_briefly", &sleeps_briefly)};
+  RunLoopConfig config = workers(1);
+  config.slow_after = 10ms;
+  RecordingReport report;
+  run(config, cases, report);
+  EXPECT_EQ(report.events,
+            (std::vector<std::string>{"begin sleeps_briefly", "done sleeps_briefly"}));
+}
+
+// ---- fail-fast ----
+
+TEST(RunLoop, FailFastStopsWithoutWaitingForRunningCases) {
+  static const CaseDescriptor cases[] = {
+      test_case("left_behind", &waits_to_be_left_behind),
+      test_case("first_failure", &stops),
+      test_case("never_started", &must_not_run),
+  };
+  RunLoopConfig config = workers(2);
+  config.fail_fast = true;
+  RecordingReport report;
+  const RunState state = run(config, cases, report);
+  EXPECT_FALSE(g_left_behind_finished.load()) << "the loop waited for the running case";
+  g_left_behind_gate.open();  // lets the detached thread end
+  EXPECT_EQ(report.events, (std::vector<std::string>{"begin left_behind", "begin first_failure",
+                                                     "done first_failure"}));
+  EXPECT_EQ(state.failed, 1u);
+  EXPECT_EQ(state.passed, 0u);
+  EXPECT_EQ(state.total, 3u);
+  EXPECT_TRUE(state.exec_time.has_value());
+}
+
+TEST(RunLoop, FailFastWithOneWorkerStopsAfterTheFirstFailure) {
+  static const CaseDescriptor cases[] = {
+      test_case("passes", &passes),
+      test_case("stops", &stops),
+      test_case("never_started", &must_not_run),
+  };
+  RunLoopConfig config = workers(1);
+  config.fail_fast = true;
+  RecordingReport report;
+  const RunState state = run(config, cases, report);
+  EXPECT_EQ(report.events,
+            (std::vector<std::string>{"begin passes", "done passes", "begin stops", "done stops"}));
+  EXPECT_EQ(state.passed, 1u);
+  EXPECT_EQ(state.failed, 1u);
+}
+
+// ---- cases that are not run ----
+
+TEST(RunLoop, NotRunningCasesMakesEveryCaseIgnoredWithoutThreads) {
+  static const CaseDescriptor cases[] = {
+      test_case("would_stop", &must_not_run),
+      test_case("would_stop_too", &must_not_run),
+  };
+  for (std::size_t count : {1u, 4u}) {
+    RunLoopConfig config = workers(count);
+    config.run_cases = false;
+    config.time_options = TimeOptions{};
+    std::size_t threads_created = 0;
+    const ThreadCreator counting = [&](pthread_t* thread, const pthread_attr_t* attributes,
+                                       void* (*body)(void*), void* argument) {
+      ++threads_created;
+      return pthread_create(thread, attributes, body, argument);
+    };
+    RecordingReport report;
+    const std::vector<SelectedCase> selection = select_all(cases);
+    const RunState state = execute_run(config, selection, 0, report, nullptr, counting);
+    EXPECT_EQ(threads_created, 0u);
+    EXPECT_EQ(state.ignored, 2u);
+    for (const testing::RecordedDone& recorded : report.outcomes) {
+      EXPECT_EQ(recorded.done.result.kind, Kind::Ignored);
+      EXPECT_FALSE(recorded.done.exec_time.has_value());
+      EXPECT_EQ(recorded.done.output, "");
+    }
+  }
+}
+
+TEST(RunLoop, IgnoredCaseIsReportedWithoutRunning) {
+  static const CaseDescriptor cases[] = {
+      test_case("ignored", &must_not_run),
+      test_case("runs", &passes),
+  };
+  std::vector<SelectedCase> selection = select_all(cases);
+  selection[0].ignored = true;
+  std::size_t threads_created = 0;
+  const ThreadCreator counting = [&](pthread_t* thread, const pthread_attr_t* attributes,
+                                     void* (*body)(void*), void* argument) {
+    ++threads_created;
+    return pthread_create(thread, attributes, body, argument);
+  };
+  RecordingReport report;
+  execute_run(workers(2), selection, 0, report, nullptr, counting);
+  EXPECT_EQ(report.results(),
+            (std::map<std::string, Kind>{{"ignored", Kind::Ignored}, {"runs", Kind::Passed}}));
+  EXPECT_EQ(threads_created, 1u);
+}
+
+// ---- time limits ----
+
+TEST(RunLoop, TimesCasesAndAppliesTheCriticalLimit) {
+  static const CaseDescriptor cases[] = {
+      test_case("passes", &passes),
+      test_case("stops", &stops),
+  };
+  RunLoopConfig config = workers(2);
+  config.time_options = TimeOptions{};
+  RecordingReport reported;
+  run(config, cases, reported);
+  EXPECT_EQ(reported.outcome_of("passes").result.kind, Kind::Passed);
+  EXPECT_TRUE(reported.outcome_of("passes").exec_time.has_value());
+  EXPECT_TRUE(reported.outcome_of("stops").exec_time.has_value());
+
+  // A critical limit of zero is reached by any case.
+  config.time_options->excess_is_failure = true;
+  config.time_options->integration = TimeLimits{0ms, 0ms};
+  RecordingReport ensured;
+  const RunState state = run(config, cases, ensured);
+  EXPECT_EQ(ensured.results(),
+            (std::map<std::string, Kind>{{"passes", Kind::OverTime}, {"stops", Kind::Failed}}));
+  EXPECT_EQ(state.failed, 2u);
+  EXPECT_EQ(state.overtime_cases.size(), 1u);
+}
+
+// ---- threads ----
+
+TEST(RunLoop, CaseThreadHasItsNameAndStackSize) {
+  static const CaseDescriptor cases[] = {
+      test_case("prints_thread_facts_here", &prints_thread_facts),
+  };
+  const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  for (std::size_t requested : {std::size_t{1}, std::size_t{3 * 1024 * 1024 + 5}}) {
+    RunLoopConfig config = workers(2);
+    config.stack_size = requested;
+    RecordingReport report;
+    run(config, cases, report);
+    std::istringstream facts(report.outcome_of("prints_thread_facts_here").output);
+    std::string name;
+    std::size_t stack = 0;
+    long thread_id = 0;
+    ASSERT_TRUE(facts >> name >> stack >> thread_id);
+    EXPECT_EQ(name, "prints_thread_f");
+    EXPECT_GE(stack, std::max(requested, minimum));
+    EXPECT_NE(thread_id, static_cast<long>(gettid()));
+  }
+}
+
+TEST(RunLoop, ThreadLimitRunsTheCaseOnTheLoopThread) {
+  static const CaseDescriptor cases[] = {
+      test_case("prints_thread_facts", &prints_thread_facts), test_case("stops", &stops),
+      test_case("fails_after_success", &fails_after_success),  // no thread of its own to end
+  };
+  const ThreadCreator refusing = [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
+    return EAGAIN;
+  };
+  RecordingReport report;
+  const std::vector<SelectedCase> selection = select_all(cases);
+  execute_run(workers(4), selection, 0, report, nullptr, refusing);
+  EXPECT_EQ(report.results(), (std::map<std::string, Kind>{{"prints_thread_facts", Kind::Passed},
+                                                           {"stops", Kind::Failed},
+                                                           {"fails_after_success", Kind::Passed}}));
+  std::istringstream facts(report.outcome_of("prints_thread_facts").output);
+  std::string name;
+  std::size_t stack = 0;
+  long thread_id = 0;
+  ASSERT_TRUE(facts >> name >> stack >> thread_id);
+  EXPECT_EQ(thread_id, static_cast<long>(gettid()));
+  EXPECT_TRUE(std::regex_match(report.outcome_of("stops").output,
+                               report_pattern("stops", "tests\\loop:7:9", "boom")));
+  EXPECT_EQ(current_capture(), nullptr) << "the loop thread's capture was not switched off";
+}
+
+TEST(RunLoop, OtherSpawnFailureIsAnInternalFailure) {
+  static const CaseDescriptor cases[] = {
+      test_case("first", &passes),
+      test_case("second", &passes),
+  };
+  std::size_t calls = 0;
+  const ThreadCreator refusing_second = [&](pthread_t* thread, const pthread_attr_t* attributes,
+                                            void* (*body)(void*), void* argument) {
+    return ++calls == 1 ? pthread_create(thread, attributes, body, argument) : EPERM;
+  };
+  RecordingReport report;
+  const std::vector<SelectedCase> selection = select_all(cases);
+  std::optional<std::string> failure;
+  try {
+    execute_run(workers(2), selection, 0, report, nullptr, refusing_second);
+  } catch (const InternalFailure& internal) {
+    failure = internal.message;
+  }
+  EXPECT_EQ(failure, "failed to spawn thread to run test: Operation not permitted");
+}
+
+}  // namespace
+}  // namespace vesk::runner
