@@ -1,0 +1,196 @@
+// Spawning through posix_spawn and collecting both output pipes with poll().
+#include "child_process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+namespace vesk::e2e {
+namespace {
+
+// A run of all cases under the sanitizers takes well under a second; this only stops a hang.
+constexpr auto kRunLimit = std::chrono::seconds(120);
+
+[[noreturn]] void fail(const std::string& what, int error) {
+  throw std::runtime_error(what + ": " + std::strerror(error));
+}
+
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
+  ~Descriptor() { reset(); }
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Descriptor read_end;
+  Descriptor write_end;
+};
+
+Pipe make_pipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) fail("pipe2", errno);
+  Pipe pipe;
+  pipe.read_end = Descriptor(fds[0]);
+  pipe.write_end = Descriptor(fds[1]);
+  return pipe;
+}
+
+class FileActions {
+ public:
+  FileActions() {
+    if (const int error = ::posix_spawn_file_actions_init(&actions_)) fail("file actions", error);
+  }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+  ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+
+  void open(int fd, const char* path, int flags) {
+    check(::posix_spawn_file_actions_addopen(&actions_, fd, path, flags, 0));
+  }
+  void dup2(int from, int to) { check(::posix_spawn_file_actions_adddup2(&actions_, from, to)); }
+  void close(int fd) { check(::posix_spawn_file_actions_addclose(&actions_, fd)); }
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  static void check(int error) {
+    if (error != 0) fail("file action", error);
+  }
+  posix_spawn_file_actions_t actions_;
+};
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    if (const int error = ::posix_spawnattr_init(&attributes_)) fail("spawn attributes", error);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    ::posix_spawnattr_setsigmask(&attributes_, &none);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+std::vector<char*> pointers_to(const std::vector<std::string>& items) {
+  std::vector<char*> pointers;
+  for (const std::string& item : items) pointers.push_back(const_cast<char*>(item.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Reads both pipes until each reaches its end or the deadline passes; true when both ended.
+bool drain(Descriptor& out, Descriptor& err, std::string& out_text, std::string& err_text) {
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  while (out.get() >= 0 || err.get() >= 0) {
+    pollfd fds[2] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      fail("poll", errno);
+    }
+    Descriptor* descriptors[2] = {&out, &err};
+    std::string* texts[2] = {&out_text, &err_text};
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        descriptors[i]->reset();
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+ProcessOutcome run_process(const SpawnRequest& request) {
+  Pipe err_pipe = make_pipe();
+  Pipe out_pipe;
+  FileActions actions;
+  actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
+  switch (request.stdout_setup) {
+    case StdoutSetup::Pipe:
+      out_pipe = make_pipe();
+      actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
+      break;
+    case StdoutSetup::DevFull:
+      actions.open(STDOUT_FILENO, "/dev/full", O_WRONLY);
+      break;
+    case StdoutSetup::Closed:
+      actions.close(STDOUT_FILENO);
+      break;
+    case StdoutSetup::ReaderGone:
+      out_pipe = make_pipe();
+      out_pipe.read_end.reset();
+      actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
+      break;
+  }
+  actions.dup2(err_pipe.write_end.get(), STDERR_FILENO);
+
+  SpawnAttributes attributes;
+  const std::vector<char*> argv = pointers_to(request.arguments);
+  const std::vector<char*> envp = pointers_to(request.environment);
+  pid_t pid = 0;
+  if (const int error = ::posix_spawn(&pid, request.program.c_str(), actions.get(),
+                                      attributes.get(), argv.data(), envp.data())) {
+    fail("posix_spawn " + request.program, error);
+  }
+  // Only the child may hold the writing ends, so that the pipes end when it does.
+  out_pipe.write_end.reset();
+  err_pipe.write_end.reset();
+
+  ProcessOutcome outcome;
+  outcome.timed_out = !drain(out_pipe.read_end, err_pipe.read_end, outcome.out, outcome.err);
+  if (outcome.timed_out) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) fail("waitpid", errno);
+  }
+  outcome.exited = WIFEXITED(status);
+  if (outcome.exited) outcome.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  return outcome;
+}
+
+}  // namespace vesk::e2e

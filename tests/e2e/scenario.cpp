@@ -1,0 +1,123 @@
+// Runs scenarios against the executable that the build names in VESK_CLI_PARSE_PATH.
+#include "scenario.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "golden_file.hpp"
+
+namespace vesk::e2e {
+namespace {
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "cli_parse_e2e.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string quoted(const std::string& item) {
+  if (!item.empty() && item.find_first_of(" '\"\\$") == std::string::npos) return item;
+  return "'" + item + "'";
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += " " + quoted(item);
+  return text;
+}
+
+const char* stdout_name(StdoutSetup setup) {
+  switch (setup) {
+    case StdoutSetup::Pipe:
+      return "captured pipe";
+    case StdoutSetup::DevFull:
+      return "/dev/full";
+    case StdoutSetup::Closed:
+      return "closed";
+    case StdoutSetup::ReaderGone:
+      return "pipe whose reader is gone";
+  }
+  return "?";
+}
+
+std::string status_line(const ProcessOutcome& outcome) {
+  if (outcome.timed_out) return "status: killed after hanging";
+  if (outcome.exited) return "status: exited with " + std::to_string(outcome.exit_status);
+  return "status: killed by signal " + std::to_string(outcome.signal);
+}
+
+std::string section(const std::string& title, const std::string& bytes) {
+  if (bytes.empty()) return "--- " + title + " (empty) ---\n";
+  if (bytes.back() != '\n') return "--- " + title + " (no line break at end) ---\n" + bytes + "\n";
+  return "--- " + title + " ---\n" + bytes;
+}
+
+}  // namespace
+
+ScenarioRun run_scenario(const Scenario& scenario) {
+  const ScratchDirectory scratch;
+  SpawnRequest request;
+  request.program = VESK_CLI_PARSE_PATH;
+  request.arguments.push_back(kProgramName);
+  for (const std::string& item : scenario.arguments) {
+    request.arguments.push_back(replace_all(item, "{tmp}", scratch.path().string()));
+  }
+  request.environment = scenario.environment;
+  request.stdout_setup = scenario.stdout_setup;
+
+  ScenarioRun run;
+  run.outcome = run_process(request);
+  for (const std::string& name : scenario.kept_files) {
+    run.files.emplace_back(name, read_file(scratch.path() / name));
+  }
+  return run;
+}
+
+std::string describe_run(const Scenario& scenario, const ScenarioRun& run) {
+  std::string text = "scenario: " + scenario.name + "\n";
+  text += "command: " + std::string(kProgramName) + joined(scenario.arguments) + "\n";
+  text +=
+      "environment:" + (scenario.environment.empty() ? " (none)" : joined(scenario.environment));
+  text += "\nstandard output: " + std::string(stdout_name(scenario.stdout_setup)) + "\n";
+  text += status_line(run.outcome) + "\n";
+  if (scenario.stdout_setup == StdoutSetup::Pipe) text += section("stdout", run.outcome.out);
+  text += section("stderr", run.outcome.err);
+  for (const auto& [name, contents] : run.files) {
+    text += contents ? section("file " + name, *contents) : "--- file " + name + " (missing) ---\n";
+  }
+  text += "--- end ---\n";
+  return mask_run_times(text);
+}
+
+}  // namespace vesk::e2e
