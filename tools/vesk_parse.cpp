@@ -1,7 +1,8 @@
 // vesk-parse [WORD ...]: shows what vesk's grammar makes of a command line.
 //
-// A record: its text form on standard output, exit 0. A failure: the kind's name on the first
-// line, then the message; exit 0 for help and version, 2 for every other kind.
+// A record: its command's text form on standard output ("None" when it has none), exit 0. A
+// failure: the kind's name on the first line, then the message; exit 0 for help and version, 2 for
+// every other kind.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
   std::string out;
   int status = 0;
   if (const auto* cli = std::get_if<vesk::cli::Cli>(&outcome)) {
-    if (cli->command) out = vesk::cli::text_form(*cli->command);
+    // "vesk --" is a record without a command: shown as the absent value it is.
+    out = cli->command ? vesk::cli::text_form(*cli->command) : "None";
   } else {
     const auto& failure = std::get<vesk::cli::ParseFailure>(outcome);
     out = std::string(vesk::cli::to_string(failure.kind)) + "\n" + failure.message;

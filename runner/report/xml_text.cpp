@@ -10,20 +10,6 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  std::string result;
-  result.reserve(text.size());
-  std::size_t start = 0;
-  for (std::size_t found = text.find(from); found != std::string::npos;
-       found = text.find(from, start)) {
-    result.append(text, start, found - start);
-    result += to;
-    start = found + from.size();
-  }
-  result.append(text, start, std::string::npos);
-  text = std::move(result);
-}
-
 }  // namespace
 
 std::string replace_xml_forbidden(std::string_view utf8) {
@@ -44,13 +30,36 @@ std::string replace_xml_forbidden(std::string_view utf8) {
   return text;
 }
 
+// Line feeds and carriage returns stand between sections as character references: the document
+// stays on one line, and no reader folds a carriage return into a line feed. Only the empty
+// sections that consecutive line breaks would leave are dropped, never text of the output
+// itself (an output holding "<![CDATA[" before a line feed keeps every byte).
 std::string xml_cdata(std::string_view output) {
-  std::string text = replace_xml_forbidden(repair_utf8(output));
-  replace_all(text, "]]>", "]]]]><![CDATA[>");
-  replace_all(text, "<?", "<]]><![CDATA[?");
-  replace_all(text, "\n", "]]>&#xA;<![CDATA[");
-  replace_all(text, "<![CDATA[]]>", "");
-  return "<![CDATA[" + text + "]]>";
+  const std::string text = replace_xml_forbidden(repair_utf8(output));
+  std::string out = "<![CDATA[";
+  bool section_open = true;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\n' || c == '\r') {
+      if (section_open) out += "]]>";
+      section_open = false;
+      out += c == '\n' ? "&#xA;" : "&#xD;";
+      continue;
+    }
+    if (!section_open) out += "<![CDATA[";
+    section_open = true;
+    if (text.compare(at, 3, "]]>") == 0) {
+      out += "]]]]><![CDATA[>";
+      at += 2;
+    } else if (text.compare(at, 2, "<?") == 0) {
+      out += "<]]><![CDATA[?";
+      at += 1;
+    } else {
+      out += c;
+    }
+  }
+  out += section_open ? "]]>" : "<![CDATA[]]>";
+  return out;
 }
 
 std::string xml_attribute(std::string_view text) {

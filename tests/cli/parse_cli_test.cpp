@@ -39,6 +39,9 @@ const ParseRow kRows[] = {
     {"HelpOfSubcommand", {"help", "setup"}, "!HelpRequested"},
     {"EmptyWord", {""}, "!UnknownSubcommand"},
     {"LoneDash", {"-"}, "!UnknownSubcommand"},
+    // "--" is a word, so the root's help-when-empty does not apply, and no subcommand follows.
+    {"DoubleDashAloneGivesNoCommand", {"--"}, "<no command>"},
+    {"DoubleDashMakesWordsPositional", {"--", "setup"}, "!UnexpectedArgument"},
     // setup
     {"SetupDefaultMode", {"setup", "testid"}, R"(Setup { id: "testid", mode: "listen" })"},
     {"SetupMode", {"setup", "testid", "wait"}, R"(Setup { id: "testid", mode: "wait" })"},
