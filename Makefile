@@ -2,7 +2,8 @@
 #   make run ARGS='...'   build in release mode and run cli_parse (all cases) with ARGS
 #   make test             build and run every test: under AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, the threaded tests and a full run under
-#                         ThreadSanitizer, and each fuzzer for a bounded time
+#                         ThreadSanitizer, each fuzzer for a bounded time, and the release
+#                         build of `make run`
 ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
@@ -11,7 +12,7 @@ export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run test test-asan test-tsan test-fuzz deps clean
+.PHONY: run test test-asan test-tsan test-fuzz test-release deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,7 +22,7 @@ run: deps
 	@cmake --build build/release -j $(JOBS)
 	@./build/release/runner/cli_parse $(ARGS)
 
-test: deps test-asan test-tsan test-fuzz
+test: deps test-asan test-tsan test-fuzz test-release
 
 test-asan:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=address,undefined
@@ -37,6 +38,10 @@ test-tsan:
 
 test-fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
+
+# What `make run` builds, with every case run once more: release builds see other warnings.
+test-release:
+	$(MAKE) --no-print-directory run ARGS='-q'
 
 clean:
 	rm -rf build
