@@ -16,6 +16,7 @@
 #include "runner/options/parse_run_options.hpp"
 #include "runner/options/select_cases.hpp"
 #include "runner/report/color_palette.hpp"
+#include "runner/report/event_flushing_report.hpp"
 #include "runner/report/log_file.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/output_error_text.hpp"
@@ -50,16 +51,21 @@ int internal_failure(const ProcessStreams& io, const InternalFailure& failure) {
   return kFailure;
 }
 
+// The chosen writer, whose every event reaches standard output in one write.
+std::unique_ptr<RunReport> open_report(const ReportSettings& settings, EventBufferedOutput& out) {
+  return std::make_unique<EventFlushingReport>(make_run_report(settings, out), out);
+}
+
 std::unique_ptr<LogFile> open_log(const RunOptions& options) {
   return options.logfile ? LogFile::create(*options.logfile) : nullptr;
 }
 
-int list_cases(const RunOptions& options, const Selection& selection, OutputDevice& out) {
+int list_cases(const RunOptions& options, const Selection& selection, EventBufferedOutput& out) {
   ReportSettings settings;
   settings.format = options.format;
   settings.list_mode = true;
   const auto log = open_log(options);
-  const auto report = make_run_report(settings, out);
+  const auto report = open_report(settings, out);
   ListingCounters counters;
   report->on_listing_begin();
   for (const SelectedCase& selected : selection.cases) {
@@ -73,7 +79,7 @@ int list_cases(const RunOptions& options, const Selection& selection, OutputDevi
 }
 
 int run_cases(const RunOptions& options, const Selection& selection, const Environment& env,
-              const ProcessStreams& io, OutputDevice& out) {
+              const ProcessStreams& io, EventBufferedOutput& out) {
   std::optional<std::size_t> from_variable;
   if (!options.test_threads) {
     auto parsed = parse_worker_count_variable(env);
@@ -101,7 +107,7 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   settings.time_options = options.time_options;
 
   const auto log = open_log(options);
-  const auto report = make_run_report(settings, out);
+  const auto report = open_report(settings, out);
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
   return report->on_run_end(state) ? kSuccess : kFailure;
@@ -135,7 +141,8 @@ int run_runner(std::span<const std::string> argv, const Environment& env,
 
   const RunOptions& options = configured.options;
   const Selection selection = select_cases(options, catalogue);
-  FdOutputDevice out(io.stdout_fd);
+  FdOutputDevice standard_output(io.stdout_fd);
+  EventBufferedOutput out(standard_output);
   try {
     return options.list ? list_cases(options, selection, out)
                         : run_cases(options, selection, env, io, out);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <optional>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -47,11 +48,19 @@ class SigpipeGuard {
   bool blocked_ = false;
 };
 
+bool sigpipe_is_ignored() {
+  struct sigaction current {};
+  return sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
+
+FdOutputDevice::FdOutputDevice(int fd) : fd_(fd), sigpipe_ignored_(sigpipe_is_ignored()) {}
 
 void FdOutputDevice::write(std::string_view piece) {
   if (piece.empty()) return;
-  SigpipeGuard guard;
+  std::optional<SigpipeGuard> guard;
+  if (!sigpipe_ignored_) guard.emplace();
   const char* next = piece.data();
   std::size_t left = piece.size();
   while (left > 0) {
@@ -59,13 +68,20 @@ void FdOutputDevice::write(std::string_view piece) {
     if (written < 0) {
       const int error = errno;
       if (error == EINTR) continue;
-      if (error == EPIPE) guard.swallow_raised_sigpipe();
+      if (error == EPIPE && guard) guard->swallow_raised_sigpipe();
       throw OutputError(error);
     }
     if (written == 0) throw OutputError(EIO);  // no progress and no reason: give up, never spin
     next += written;
     left -= static_cast<std::size_t>(written);
   }
+}
+
+void EventBufferedOutput::flush() {
+  if (pending_.empty()) return;
+  std::string event;
+  event.swap(pending_);
+  target_.write(event);
 }
 
 }  // namespace vesk::runner

@@ -155,5 +155,34 @@ TEST(LogFile, Failures) {
             ENOSPC);
 }
 
+// Counts the writes that reach it and keeps what they carried.
+class RecordingDevice final : public OutputDevice {
+ public:
+  void write(std::string_view piece) override { writes.emplace_back(piece); }
+  std::vector<std::string> writes;
+};
+
+TEST(EventBufferedOutput, WritesEachEventInOnePieceWhenItEnds) {
+  RecordingDevice device;
+  EventBufferedOutput out(device);
+  out.write("test a ... ");
+  out.write("ok");
+  out.write("\n");
+  EXPECT_TRUE(device.writes.empty());
+  out.flush();
+  out.flush();
+  EXPECT_EQ(device.writes, (std::vector<std::string>{"test a ... ok\n"}));
+}
+
+TEST(EventBufferedOutput, ReportsTheTargetsRefusalWhenTheEventEnds) {
+  const int fd = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  FdOutputDevice full(fd);
+  EventBufferedOutput out(full);
+  EXPECT_EQ(output_error_of([&] { out.write("x"); }), 0);
+  EXPECT_EQ(output_error_of([&] { out.flush(); }), ENOSPC);
+  ::close(fd);
+}
+
 }  // namespace
 }  // namespace vesk::runner::testing
