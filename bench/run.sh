@@ -176,17 +176,20 @@ loader_cycles() {
   local i
   for ((i = 0; i < runs; i++)); do
     LD_DEBUG=statistics "$@" 2>&1 >/dev/null |
-      awk '/total startup time in dynamic loader/ { print $(NF - 1); exit }'
+      awk '/total startup time in dynamic loader/ { print $(NF - 1); found = 1; exit }
+           END { if (!found) print 0 }'
   done | median
 }
 
 # 3. Start-up: what cli_parse links, and a listing against the empty program.
 figure_startup() {
   say "start-up: $rounds rounds of $runs runs (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-  ldd "$cli_parse" >"$results/ldd.cli_parse.txt"
-  ldd "$floor_dynamic" >"$results/ldd.floor_dynamic.txt"
+  # A static executable maps no shared object; ldd says so and fails.
+  ldd "$cli_parse" >"$results/ldd.cli_parse.txt" 2>&1 || true
+  ldd "$floor_dynamic" >"$results/ldd.floor_dynamic.txt" 2>&1 || true
   row "shared objects mapped (ldd; cli_parse vs floor_dynamic)" \
-    "$(wc -l <"$results/ldd.cli_parse.txt")" "$(wc -l <"$results/ldd.floor_dynamic.txt")"
+    "$(grep -c '=>\|/ld-linux' "$results/ldd.cli_parse.txt" || true)" \
+    "$(grep -c '=>\|/ld-linux' "$results/ldd.floor_dynamic.txt" || true)"
   hyperfine_rounds startup null \
     list "$cli_parse --list" list_static "$cli_parse_static --list" \
     floor_dynamic "$floor_dynamic" floor_cxx_runtime "$floor_cxx" floor_static "$floor_static"
