@@ -1,10 +1,13 @@
-// Spawning through posix_spawn and collecting both output pipes with poll().
+// Spawning through posix_spawn (fork and exec for a confined child) and collecting both output
+// pipes with poll().
 #include "child_process.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace vesk::e2e {
 namespace {
@@ -114,7 +118,9 @@ std::vector<char*> pointers_to(const std::vector<std::string>& items) {
 }
 
 // Reads both pipes until each reaches its end or the deadline passes; true when both ended.
-bool drain(Descriptor& out, Descriptor& err, std::string& out_text, std::string& err_text) {
+// `out_reader_leaves`: standard output is closed after its first byte has been read.
+bool drain(Descriptor& out, Descriptor& err, std::string& out_text, std::string& err_text,
+           bool out_reader_leaves) {
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   while (out.get() >= 0 || err.get() >= 0) {
     pollfd fds[2] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}};
@@ -131,15 +137,83 @@ bool drain(Descriptor& out, Descriptor& err, std::string& out_text, std::string&
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
-      const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
+      const bool last_byte = i == 0 && out_reader_leaves;
+      const ssize_t count = ::read(fds[i].fd, buffer, last_byte ? 1 : sizeof buffer);
       if (count > 0) {
         texts[i]->append(buffer, static_cast<std::size_t>(count));
+        if (last_byte) descriptors[i]->reset();
       } else if (count == 0 || errno != EINTR) {
         descriptors[i]->reset();
       }
     }
   }
   return true;
+}
+
+// Why a confined child did not get to exec: the step and its error, sent through a pipe that
+// exec closes.
+struct ChildSetupFailure {
+  int step = 0;
+  int error = 0;
+};
+
+constexpr const char* kChildSteps[] = {"descriptors", "process limit", "groups",
+                                       "group",       "user",          "exec"};
+
+[[noreturn]] void report_from_child(int status_fd, int step) {
+  const ChildSetupFailure failure{step, errno};
+  [[maybe_unused]] const ssize_t ignored = ::write(status_fd, &failure, sizeof failure);
+  ::_exit(127);
+}
+
+// Between fork and exec only async-signal-safe calls: everything is prepared before the fork.
+pid_t spawn_confined(const SpawnRequest& request, int out_fd, int err_fd) {
+  const Confinement& confinement = *request.confinement;
+  if (request.stdout_setup != StdoutSetup::Pipe) {
+    throw std::runtime_error("a confined child needs a captured standard output");
+  }
+  const std::vector<char*> argv = pointers_to(request.arguments);
+  const std::vector<char*> envp = pointers_to(request.environment);
+  const rlimit limit{confinement.process_limit.value_or(RLIM_INFINITY),
+                     confinement.process_limit.value_or(RLIM_INFINITY)};
+  Pipe status = make_pipe();
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork", errno);
+  if (pid == 0) {
+    const int status_fd = status.write_end.get();
+    const int in_fd = ::open("/dev/null", O_RDONLY);
+    if (in_fd < 0 || ::dup2(in_fd, STDIN_FILENO) < 0 || ::dup2(out_fd, STDOUT_FILENO) < 0 ||
+        ::dup2(err_fd, STDERR_FILENO) < 0) {
+      report_from_child(status_fd, 0);
+    }
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &default_action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (confinement.process_limit && ::setrlimit(RLIMIT_NPROC, &limit) != 0) {
+      report_from_child(status_fd, 1);
+    }
+    if (::setgroups(0, nullptr) != 0) report_from_child(status_fd, 2);
+    if (::setgid(confinement.group) != 0) report_from_child(status_fd, 3);
+    if (::setuid(confinement.user) != 0) report_from_child(status_fd, 4);
+    ::execve(request.program.c_str(), argv.data(), envp.data());
+    report_from_child(status_fd, 5);
+  }
+  status.write_end.reset();
+  ChildSetupFailure failure;
+  ssize_t count = 0;
+  do {
+    count = ::read(status.read_end.get(), &failure, sizeof failure);
+  } while (count < 0 && errno == EINTR);
+  if (count == static_cast<ssize_t>(sizeof failure)) {
+    int ignored = 0;
+    ::waitpid(pid, &ignored, 0);
+    throw std::system_error(failure.error, std::generic_category(),
+                            std::string("confined child, ") + kChildSteps[failure.step]);
+  }
+  return pid;
 }
 
 }  // namespace
@@ -152,6 +226,11 @@ ProcessOutcome run_process(const SpawnRequest& request) {
   switch (request.stdout_setup) {
     case StdoutSetup::Pipe:
       out_pipe = make_pipe();
+      if (request.reader_leaves_after_first_byte &&
+          ::fcntl(out_pipe.write_end.get(), F_SETPIPE_SZ, static_cast<int>(kSmallPipeBytes)) !=
+              static_cast<int>(kSmallPipeBytes)) {
+        fail("F_SETPIPE_SZ", errno);
+      }
       actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
       break;
     case StdoutSetup::DevFull:
@@ -168,20 +247,25 @@ ProcessOutcome run_process(const SpawnRequest& request) {
   }
   actions.dup2(err_pipe.write_end.get(), STDERR_FILENO);
 
-  SpawnAttributes attributes;
-  const std::vector<char*> argv = pointers_to(request.arguments);
-  const std::vector<char*> envp = pointers_to(request.environment);
   pid_t pid = 0;
-  if (const int error = ::posix_spawn(&pid, request.program.c_str(), actions.get(),
-                                      attributes.get(), argv.data(), envp.data())) {
-    fail("posix_spawn " + request.program, error);
+  if (request.confinement) {
+    pid = spawn_confined(request, out_pipe.write_end.get(), err_pipe.write_end.get());
+  } else {
+    SpawnAttributes attributes;
+    const std::vector<char*> argv = pointers_to(request.arguments);
+    const std::vector<char*> envp = pointers_to(request.environment);
+    if (const int error = ::posix_spawn(&pid, request.program.c_str(), actions.get(),
+                                        attributes.get(), argv.data(), envp.data())) {
+      fail("posix_spawn " + request.program, error);
+    }
   }
   // Only the child may hold the writing ends, so that the pipes end when it does.
   out_pipe.write_end.reset();
   err_pipe.write_end.reset();
 
   ProcessOutcome outcome;
-  outcome.timed_out = !drain(out_pipe.read_end, err_pipe.read_end, outcome.out, outcome.err);
+  outcome.timed_out = !drain(out_pipe.read_end, err_pipe.read_end, outcome.out, outcome.err,
+                             request.reader_leaves_after_first_byte);
   if (outcome.timed_out) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

@@ -1,6 +1,8 @@
 // Starts an executable in a controlled setting and collects what it wrote and how it ended.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,29 @@ enum class StdoutSetup {
   ReaderGone,  // a pipe whose reading end was closed before the child started
 };
 
+// The pipe size of a captured standard output whose reader leaves after the first byte: the
+// child cannot write more than this before it notices that the reader is gone.
+inline constexpr std::size_t kSmallPipeBytes = 4096;
+
+// An unprivileged child: it runs as `user` and `group`, with no supplementary groups and, when
+// given, a limit on the processes and threads of that user (RLIMIT_NPROC), all set between fork
+// and exec. The superuser ignores that limit, hence the change of user.
+struct Confinement {
+  unsigned user = 65534;  // nobody
+  unsigned group = 65534;
+  std::optional<unsigned long> process_limit = std::nullopt;
+};
+
 struct SpawnRequest {
   std::string program = {};                   // path that is executed
   std::vector<std::string> arguments = {};    // the whole argument vector, item 0 included
   std::vector<std::string> environment = {};  // "NAME=value" items; nothing else is inherited
   StdoutSetup stdout_setup = StdoutSetup::Pipe;
+  // With StdoutSetup::Pipe: the pipe holds kSmallPipeBytes, and the driver reads the first byte
+  // that the child writes and then closes its end.
+  bool reader_leaves_after_first_byte = false;
+  // With StdoutSetup::Pipe only.
+  std::optional<Confinement> confinement = std::nullopt;
 };
 
 struct ProcessOutcome {
@@ -32,7 +52,8 @@ struct ProcessOutcome {
 
 // Runs the request to its end. Standard input is /dev/null, SIGPIPE starts at its default action
 // so that the child's own handling of a vanished reader is what gets tested. Failures to start
-// the child throw std::runtime_error.
+// the child throw std::runtime_error; a confined child that cannot take on its confinement or
+// cannot execute the program throws std::system_error with the system's error code.
 ProcessOutcome run_process(const SpawnRequest& request);
 
 }  // namespace vesk::e2e
