@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/utf8.hpp"
+
 namespace vesk::runner {
 
 namespace {
@@ -24,25 +26,6 @@ std::string format_fixed(std::chrono::nanoseconds time, const char* layout) {
   if (length < 0) return {};
   return std::string(buffer,
                      std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1));
-}
-
-// How many continuation bytes follow `lead`, and the range allowed for the first of them; the
-// narrowed ranges exclude overlong forms, surrogates and code points beyond U+10FFFF.
-struct LeadByte {
-  int continuation_count = -1;  // -1: never valid as a lead byte
-  std::uint8_t first_low = 0x80;
-  std::uint8_t first_high = 0xBF;
-};
-
-LeadByte classify_lead(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x80, 0xBF};
-  if (lead == 0xE0) return {2, 0xA0, 0xBF};
-  if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) return {2, 0x80, 0xBF};
-  if (lead == 0xED) return {2, 0x80, 0x9F};
-  if (lead == 0xF0) return {3, 0x90, 0xBF};
-  if (lead >= 0xF1 && lead <= 0xF3) return {3, 0x80, 0xBF};
-  if (lead == 0xF4) return {3, 0x80, 0x8F};
-  return {};
 }
 
 }  // namespace
@@ -66,31 +49,14 @@ std::string format_decimal_seconds(std::chrono::nanoseconds time) {
 std::string repair_utf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const auto lead = static_cast<std::uint8_t>(bytes[at]);
-    if (lead < 0x80) {
-      text += static_cast<char>(lead);
-      ++at;
-      continue;
-    }
-    const LeadByte shape = classify_lead(lead);
-    std::size_t next = at + 1;
-    int taken = 0;
-    while (taken < shape.continuation_count && next < bytes.size()) {
-      const auto byte = static_cast<std::uint8_t>(bytes[next]);
-      const std::uint8_t low = taken == 0 ? shape.first_low : 0x80;
-      const std::uint8_t high = taken == 0 ? shape.first_high : 0xBF;
-      if (byte < low || byte > high) break;
-      ++next;
-      ++taken;
-    }
-    if (shape.continuation_count >= 0 && taken == shape.continuation_count) {
-      text.append(bytes.substr(at, next - at));
+  while (!bytes.empty()) {
+    const utf8::Utf8Char c = utf8::decode(bytes);
+    if (c.valid) {
+      text.append(bytes.substr(0, c.length));
     } else {
-      text += kReplacementCharacter;
+      text += kReplacementCharacter;  // one per longest prefix that could have begun a character
     }
-    at = next;
+    bytes.remove_prefix(c.length);
   }
   return text;
 }

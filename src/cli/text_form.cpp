@@ -12,58 +12,17 @@
 #include <variant>
 
 #include "cli/unicode_escapes.hpp"
+#include "common/utf8.hpp"
 
 namespace vesk::cli {
 namespace {
 
-// One step through a UTF-8 text: a whole character, or a single byte that begins none.
-struct Utf8Step {
-  bool valid;
-  char32_t code_point;  // the stray byte's value when not valid
-  std::size_t length;   // bytes consumed: the character's, or 1 for a stray byte
-};
-
-// Strict decoding: truncated sequences, overlong forms, surrogates and code points above U+10FFFF
-// are not characters, so their first byte is a stray byte.
-Utf8Step decode_utf8(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes.front());
-  const Utf8Step stray{false, lead, 1};
-  if (lead < 0x80) {
-    return {true, lead, 1};
-  }
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    code_point = lead & 0x1F;
-    smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    code_point = lead & 0x0F;
-    smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    code_point = lead & 0x07;
-    smallest = 0x10000;
-  } else {
-    return stray;
-  }
-  if (bytes.size() < length) {
-    return stray;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) {
-      return stray;
-    }
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-  if (code_point < smallest || surrogate || code_point > 0x10FFFF) {
-    return stray;
-  }
-  return {true, code_point, length};
+// One step through a UTF-8 text: a whole character, or a single byte that begins none (its value
+// in `code_point`), so that every stray byte gets an escape of its own.
+utf8::Utf8Char step_at(std::string_view bytes) {
+  utf8::Utf8Char step = utf8::decode(bytes);
+  if (!step.valid) step = {false, static_cast<unsigned char>(bytes.front()), 1};
+  return step;
 }
 
 // Room for "\u{10ffff}", the longest escape.
@@ -85,7 +44,7 @@ class EscapeBuffer {
 // is. A byte that begins no character is written as "\x{..}" with its value: the form stays valid
 // UTF-8, and since a backslash in the text is always doubled, the escape cannot be mistaken for
 // text.
-std::string_view escape_for(const Utf8Step& step, EscapeBuffer& buffer) {
+std::string_view escape_for(const utf8::Utf8Char& step, EscapeBuffer& buffer) {
   if (!step.valid) {
     return buffer.hex_escape("\\x{", static_cast<std::uint32_t>(step.code_point));
   }
@@ -126,7 +85,7 @@ bool write_quoted(std::string_view text, TextDestination& out) {
   std::size_t at = 0;
   EscapeBuffer buffer;
   while (at < text.size()) {
-    const Utf8Step step = decode_utf8(text.substr(at));
+    const utf8::Utf8Char step = step_at(text.substr(at));
     const std::string_view escape = escape_for(step, buffer);
     if (!escape.empty()) {
       if (!append_run(text.substr(unchanged_from, at - unchanged_from), out) ||

@@ -5,6 +5,7 @@
 
 #include "cli/engine/help.hpp"
 #include "cli/engine/values.hpp"
+#include "common/utf8.hpp"
 
 namespace vesk::cli::engine {
 
@@ -215,7 +216,7 @@ class Matcher {
                        concat({"invalid value ", quoted(text), " for '", argument_display(arg),
                                "': ", describe(*error)}));
       }
-    } else if (arg.type == ValueType::Text && !is_valid_utf8(text)) {
+    } else if (arg.type == ValueType::Text && !utf8::is_valid(text)) {
       return failure(
           FailureKind::BadValue, level,
           concat({"invalid UTF-8 was found in the value of '", argument_display(arg), "'"}));

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/utf8.hpp"
+
 namespace vesk::cli::engine {
 
 std::optional<NumberError> parse_unsigned(std::string_view text, std::uint64_t max,
@@ -34,54 +36,17 @@ std::string_view describe(NumberError error) {
   return "invalid number";
 }
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one.
-std::size_t utf8_sequence_length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const auto continuation = [&](std::size_t i) {
-    return i < text.size() && (byte(i) & 0xC0) == 0x80;
-  };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!continuation(1) || !continuation(2)) return 0;
-    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
-    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // beyond U+10FFFF
-    return 4;
-  }
-  return 0;
-}
-
-}  // namespace
-
-bool is_valid_utf8(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t length = utf8_sequence_length(text);
-    if (length == 0) return false;
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
 std::string displayable(std::string_view word) {
   std::string out;
   out.reserve(word.size());
   while (!word.empty()) {
-    const std::size_t length = utf8_sequence_length(word);
-    if (length == 0) {
-      out += "\xEF\xBF\xBD";
-      word.remove_prefix(1);
+    const utf8::Utf8Char c = utf8::decode(word);
+    if (c.valid) {
+      out.append(word.substr(0, c.length));
+      word.remove_prefix(c.length);
     } else {
-      out.append(word.substr(0, length));
-      word.remove_prefix(length);
+      out += "\xEF\xBF\xBD";  // one replacement character per stray byte
+      word.remove_prefix(1);
     }
   }
   return out;

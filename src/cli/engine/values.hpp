@@ -19,8 +19,6 @@ std::optional<NumberError> parse_unsigned(std::string_view text, std::uint64_t m
 
 std::string_view describe(NumberError error);
 
-bool is_valid_utf8(std::string_view text);
-
 // The word as it may stand in a message: byte sequences that are not UTF-8 become U+FFFD.
 std::string displayable(std::string_view word);
 
