@@ -33,6 +33,13 @@ class Slice {
   std::size_t size_ = 0;
 };
 
+// A copy of `spec` with one member changed: every declaration step below is one of these.
+template <class Spec, class Member, class Value>
+constexpr Spec with_member(Spec spec, Member Spec::*member, Value value) {
+  spec.*member = value;
+  return spec;
+}
+
 enum class ValueType : std::uint8_t { Text, Path, U64, U32, Flag };
 
 enum class ArgForm : std::uint8_t {
@@ -54,30 +61,18 @@ struct ArgSpec {
   std::string_view conflicts_with;  // identifier of another argument; empty for none
   std::string_view help_text;
 
-  constexpr ArgSpec required() const {
-    ArgSpec copy = *this;
-    copy.is_required = true;
-    return copy;
-  }
+  constexpr ArgSpec required() const { return with_member(*this, &ArgSpec::is_required, true); }
   constexpr ArgSpec defaults_to(std::string_view value) const {
-    ArgSpec copy = *this;
-    copy.default_value = value;
-    return copy;
+    return with_member(*this, &ArgSpec::default_value, value);
   }
   constexpr ArgSpec conflicts(std::string_view other_id) const {
-    ArgSpec copy = *this;
-    copy.conflicts_with = other_id;
-    return copy;
+    return with_member(*this, &ArgSpec::conflicts_with, other_id);
   }
   constexpr ArgSpec help(std::string_view text) const {
-    ArgSpec copy = *this;
-    copy.help_text = text;
-    return copy;
+    return with_member(*this, &ArgSpec::help_text, text);
   }
   constexpr ArgSpec short_flag(char letter) const {
-    ArgSpec copy = *this;
-    copy.short_name = letter;
-    return copy;
+    return with_member(*this, &ArgSpec::short_name, letter);
   }
   constexpr bool takes_value() const { return form != ArgForm::Flag; }
   constexpr bool is_named() const { return form == ArgForm::Option || form == ArgForm::Flag; }
@@ -117,49 +112,29 @@ struct CommandSpec {
   Slice<CommandSpec> subcommands;
 
   constexpr CommandSpec about(std::string_view text) const {
-    CommandSpec copy = *this;
-    copy.about_text = text;
-    return copy;
+    return with_member(*this, &CommandSpec::about_text, text);
   }
   constexpr CommandSpec with_version(std::string_view text) const {
-    CommandSpec copy = *this;
-    copy.version = text;
-    return copy;
+    return with_member(*this, &CommandSpec::version, text);
   }
-  constexpr CommandSpec hide() const {
-    CommandSpec copy = *this;
-    copy.hidden = true;
-    return copy;
-  }
+  constexpr CommandSpec hide() const { return with_member(*this, &CommandSpec::hidden, true); }
   constexpr CommandSpec with_aliases(Slice<std::string_view> names) const {
-    CommandSpec copy = *this;
-    copy.aliases = names;
-    return copy;
+    return with_member(*this, &CommandSpec::aliases, names);
   }
   constexpr CommandSpec require_subcommand() const {
-    CommandSpec copy = *this;
-    copy.subcommand_required = true;
-    return copy;
+    return with_member(*this, &CommandSpec::subcommand_required, true);
   }
   constexpr CommandSpec help_if_empty() const {
-    CommandSpec copy = *this;
-    copy.help_when_empty = true;
-    return copy;
+    return with_member(*this, &CommandSpec::help_when_empty, true);
   }
   constexpr CommandSpec with_group(std::string_view group_name) const {
-    CommandSpec copy = *this;
-    copy.group = group_name;
-    return copy;
+    return with_member(*this, &CommandSpec::group, group_name);
   }
   constexpr CommandSpec with_args(Slice<ArgSpec> declared) const {
-    CommandSpec copy = *this;
-    copy.args = declared;
-    return copy;
+    return with_member(*this, &CommandSpec::args, declared);
   }
   constexpr CommandSpec with_subcommands(Slice<CommandSpec> declared) const {
-    CommandSpec copy = *this;
-    copy.subcommands = declared;
-    return copy;
+    return with_member(*this, &CommandSpec::subcommands, declared);
   }
 };
 

@@ -2,19 +2,11 @@
 // help listing of `live`.
 #pragma once
 
-#include "cli/engine/command_spec.hpp"
+#include "cli/grammar/declaring.hpp"
 
 namespace vesk::cli::grammar {
 
-using engine::command;
-using engine::CommandSpec;
-using engine::flag;
-using engine::option;
-using engine::positional;
-using engine::trailing_list;
-using engine::ValueType;
-
-inline constexpr engine::ArgSpec kLiveStartArgs[] = {
+inline constexpr ArgSpec kLiveStartArgs[] = {
     positional("id").required(),
     option("period", ValueType::U64),
 };
@@ -23,7 +15,7 @@ inline constexpr CommandSpec kLiveStart =
     command("start").about("Start a live agent").with_group("Start").with_args(kLiveStartArgs);
 
 // Neither excludes the other: an id, --all, both or neither.
-inline constexpr engine::ArgSpec kLiveStopArgs[] = {
+inline constexpr ArgSpec kLiveStopArgs[] = {
     positional("id"),
     flag("all"),
 };
@@ -33,7 +25,7 @@ inline constexpr CommandSpec kLiveStop = command("stop")
                                              .with_group("Stop")
                                              .with_args(kLiveStopArgs);
 
-inline constexpr engine::ArgSpec kLiveListArgs[] = {
+inline constexpr ArgSpec kLiveListArgs[] = {
     flag("all").help("Include offline live agents alongside online ones"),
     flag("offline").conflicts("all").help(
         "Show only offline live agents (mutually exclusive with --all)"),
@@ -48,7 +40,7 @@ inline constexpr CommandSpec kLiveList =
         .with_group("List")
         .with_args(kLiveListArgs);
 
-inline constexpr engine::ArgSpec kLiveCommuneArgs[] = {
+inline constexpr ArgSpec kLiveCommuneArgs[] = {
     positional("self_id"),
 };
 
@@ -58,7 +50,7 @@ inline constexpr CommandSpec kLiveCommune =
         .with_group("Commune")
         .with_args(kLiveCommuneArgs);
 
-inline constexpr engine::ArgSpec kLivePulseWaitArgs[] = {
+inline constexpr ArgSpec kLivePulseWaitArgs[] = {
     positional("seconds", ValueType::U64).required(),
 };
 
@@ -70,7 +62,7 @@ inline constexpr CommandSpec kLivePulseWait = command("pulse-wait")
 inline constexpr CommandSpec kLiveListPsyches =
     command("list-psyches").about("List psyche processes");
 
-inline constexpr engine::ArgSpec kLiveContextSaveArgs[] = {
+inline constexpr ArgSpec kLiveContextSaveArgs[] = {
     positional("self_id").required(),
     trailing_list("summary"),
 };
@@ -80,7 +72,7 @@ inline constexpr CommandSpec kLiveContextSave = command("context-save")
                                                     .with_group("ContextSave")
                                                     .with_args(kLiveContextSaveArgs);
 
-inline constexpr engine::ArgSpec kLivePsycheDownloadArgs[] = {
+inline constexpr ArgSpec kLivePsycheDownloadArgs[] = {
     positional("self_id"),
 };
 
@@ -89,7 +81,7 @@ inline constexpr CommandSpec kLivePsycheDownload = command("psyche-download")
                                                        .with_group("PsycheDownload")
                                                        .with_args(kLivePsycheDownloadArgs);
 
-inline constexpr engine::ArgSpec kLiveClearPsycheArgs[] = {
+inline constexpr ArgSpec kLiveClearPsycheArgs[] = {
     positional("self_id"),
 };
 
@@ -98,7 +90,7 @@ inline constexpr CommandSpec kLiveClearPsyche = command("clear-psyche")
                                                     .with_group("ClearPsyche")
                                                     .with_args(kLiveClearPsycheArgs);
 
-inline constexpr engine::ArgSpec kLiveSuppressDriftArgs[] = {
+inline constexpr ArgSpec kLiveSuppressDriftArgs[] = {
     positional("self_id").required(),
     positional("project").required(),
 };
@@ -111,7 +103,7 @@ inline constexpr CommandSpec kLiveSuppressDrift =
         .with_group("SuppressDrift")
         .with_args(kLiveSuppressDriftArgs);
 
-inline constexpr engine::ArgSpec kLiveReviveArgs[] = {
+inline constexpr ArgSpec kLiveReviveArgs[] = {
     positional("id").required(),
     option("period", ValueType::U64),
 };
@@ -119,7 +111,7 @@ inline constexpr engine::ArgSpec kLiveReviveArgs[] = {
 inline constexpr CommandSpec kLiveRevive =
     command("revive").about("Revive a live agent").with_group("Revive").with_args(kLiveReviveArgs);
 
-inline constexpr engine::ArgSpec kLiveBootSpineArgs[] = {
+inline constexpr ArgSpec kLiveBootSpineArgs[] = {
     positional("id").required(),
 };
 
@@ -129,7 +121,7 @@ inline constexpr CommandSpec kLiveBootSpine = command("boot-spine")
                                                   .with_args(kLiveBootSpineArgs);
 
 // `has_psyche` is a text positional: the second word is kept as it is, never read as a flag.
-inline constexpr engine::ArgSpec kLiveSignoffArgs[] = {
+inline constexpr ArgSpec kLiveSignoffArgs[] = {
     positional("id").required(),
     positional("has_psyche"),
     option("message").short_flag('m').help("Optional final commune message bundled with signoff"),
@@ -140,7 +132,7 @@ inline constexpr CommandSpec kLiveSignoff = command("signoff")
                                                 .with_group("Signoff")
                                                 .with_args(kLiveSignoffArgs);
 
-inline constexpr engine::ArgSpec kLiveAmendSignoffArgs[] = {
+inline constexpr ArgSpec kLiveAmendSignoffArgs[] = {
     positional("self_id").required(),
     trailing_list("message"),
 };
@@ -151,7 +143,7 @@ inline constexpr CommandSpec kLiveAmendSignoff =
         .with_group("AmendSignoff")
         .with_args(kLiveAmendSignoffArgs);
 
-inline constexpr engine::ArgSpec kLiveForkArgs[] = {
+inline constexpr ArgSpec kLiveForkArgs[] = {
     positional("src").required().help(
         "Source agent ID — must have an existing context file in psyches/tracked/"),
     positional("new_id").required().help("New agent ID — must not already have an veskery perch"),
@@ -167,7 +159,7 @@ inline constexpr CommandSpec kLiveFork =
         .with_group("Fork")
         .with_args(kLiveForkArgs);
 
-inline constexpr engine::ArgSpec kLivePickSpecArgs[] = {
+inline constexpr ArgSpec kLivePickSpecArgs[] = {
     option("resolve").help(
         "Resolve a user-typed agent name against project + veskery state. When set, output kind "
         "is \"resolve\" instead of auto/pick/prompt-new"),

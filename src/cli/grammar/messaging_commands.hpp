@@ -3,18 +3,11 @@
 
 #include <string_view>
 
-#include "cli/engine/command_spec.hpp"
+#include "cli/grammar/declaring.hpp"
 
 namespace vesk::cli::grammar {
 
-using engine::command;
-using engine::CommandSpec;
-using engine::flag;
-using engine::option;
-using engine::positional;
-using engine::ValueType;
-
-inline constexpr engine::ArgSpec kSetupArgs[] = {
+inline constexpr ArgSpec kSetupArgs[] = {
     positional("id").required(),
     positional("mode").defaults_to("listen"),
 };
@@ -24,7 +17,7 @@ inline constexpr CommandSpec kSetup = command("setup")
                                           .with_group("Setup")
                                           .with_args(kSetupArgs);
 
-inline constexpr engine::ArgSpec kPollArgs[] = {
+inline constexpr ArgSpec kPollArgs[] = {
     positional("id").required(),
     positional("mode").defaults_to("listen"),
     flag("setup"),
@@ -46,7 +39,7 @@ inline constexpr engine::ArgSpec kPollArgs[] = {
 inline constexpr CommandSpec kPoll =
     command("poll").about("Poll for incoming messages").with_group("Poll").with_args(kPollArgs);
 
-inline constexpr engine::ArgSpec kSendArgs[] = {
+inline constexpr ArgSpec kSendArgs[] = {
     positional("target").required(),
     positional("from"),
     option("reply_to").help("Reply to a sender (formerly standalone reply command)"),
@@ -63,7 +56,7 @@ inline constexpr CommandSpec kSend =
         .with_group("Send")
         .with_args(kSendArgs);
 
-inline constexpr engine::ArgSpec kRingArgs[] = {
+inline constexpr ArgSpec kRingArgs[] = {
     positional("target").required(),
     positional("from"),
 };
@@ -76,7 +69,7 @@ inline constexpr CommandSpec kRing = command("ring")
                                          .with_group("Ring")
                                          .with_args(kRingArgs);
 
-inline constexpr engine::ArgSpec kListArgs[] = {
+inline constexpr ArgSpec kListArgs[] = {
     flag("all").help("Include offline perches alongside online ones"),
     flag("offline").conflicts("all").help(
         "Show only offline perches (mutually exclusive with --all)"),
@@ -95,7 +88,7 @@ inline constexpr CommandSpec kList =
 inline constexpr CommandSpec kWhoami =
     command("whoami").about("Identify which active perch belongs to this session");
 
-inline constexpr engine::ArgSpec kStopArgs[] = {
+inline constexpr ArgSpec kStopArgs[] = {
     positional("id"),
     flag("all"),
 };
@@ -103,7 +96,7 @@ inline constexpr engine::ArgSpec kStopArgs[] = {
 inline constexpr CommandSpec kStop =
     command("stop").about("Stop a perch or all perches").with_group("Stop").with_args(kStopArgs);
 
-inline constexpr engine::ArgSpec kReplyArgs[] = {
+inline constexpr ArgSpec kReplyArgs[] = {
     positional("sender").required(),
     positional("my_id"),
 };

@@ -2,19 +2,11 @@
 // internal wrapper loops that other commands spawn.
 #pragma once
 
-#include "cli/engine/command_spec.hpp"
+#include "cli/grammar/declaring.hpp"
 
 namespace vesk::cli::grammar {
 
-using engine::command;
-using engine::CommandSpec;
-using engine::flag;
-using engine::option;
-using engine::positional;
-using engine::trailing_list;
-using engine::ValueType;
-
-inline constexpr engine::ArgSpec kCleanupSessionArgs[] = {
+inline constexpr ArgSpec kCleanupSessionArgs[] = {
     positional("session_id"),
 };
 
@@ -25,14 +17,14 @@ inline constexpr CommandSpec kCleanupSession = command("cleanup-session")
 
 inline constexpr CommandSpec kGsdSetup = command("gsd-setup").about("Set up GSD workflow");
 
-inline constexpr engine::ArgSpec kRebootArgs[] = {
+inline constexpr ArgSpec kRebootArgs[] = {
     positional("id"),
 };
 
 inline constexpr CommandSpec kReboot =
     command("reboot").about("Reboot an agent").with_group("Reboot").with_args(kRebootArgs);
 
-inline constexpr engine::ArgSpec kSignoffArgs[] = {
+inline constexpr ArgSpec kSignoffArgs[] = {
     positional("id").required(),
     positional("has_psyche"),
 };
@@ -43,7 +35,7 @@ inline constexpr CommandSpec kSignoff = command("signoff")
                                             .with_group("Signoff")
                                             .with_args(kSignoffArgs);
 
-inline constexpr engine::ArgSpec kStashArgs[] = {
+inline constexpr ArgSpec kStashArgs[] = {
     positional("id").required(),
     positional("has_psyche"),
 };
@@ -62,7 +54,7 @@ inline constexpr CommandSpec kPluginSessionStart =
 
 // The message words come last and take every later word, so an option for new-alarm must stand
 // before the first of them.
-inline constexpr engine::ArgSpec kNewAlarmArgs[] = {
+inline constexpr ArgSpec kNewAlarmArgs[] = {
     positional("self_id").required(),
     positional("time_spec").required(),
     option("message_file", ValueType::Path)
@@ -81,7 +73,7 @@ inline constexpr CommandSpec kNewAlarm =
         .with_group("NewAlarm")
         .with_args(kNewAlarmArgs);
 
-inline constexpr engine::ArgSpec kVersionRemindArgs[] = {
+inline constexpr ArgSpec kVersionRemindArgs[] = {
     positional("old").required().help(
         "The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match the "
         "`old` value from the <zbn-version-changelog> block Claude received — the subcommand "
@@ -109,7 +101,7 @@ inline constexpr CommandSpec kHookSubagentStop =
         .about("Hidden: SubagentStop hook handler (reads stdin JSON)")
         .hide();
 
-inline constexpr engine::ArgSpec kListWorkingArgs[] = {
+inline constexpr ArgSpec kListWorkingArgs[] = {
     positional("self_id"),
 };
 
@@ -118,7 +110,7 @@ inline constexpr CommandSpec kListWorking = command("list-working")
                                                 .with_group("ListWorking")
                                                 .with_args(kListWorkingArgs);
 
-inline constexpr engine::ArgSpec kPsycheWrapperArgs[] = {
+inline constexpr ArgSpec kPsycheWrapperArgs[] = {
     positional("self_id").required(),
     positional("period", ValueType::U64).required(),
     positional("gen", ValueType::U32).required(),
@@ -133,7 +125,7 @@ inline constexpr CommandSpec kPsycheWrapper =
         .with_args(kPsycheWrapperArgs);
 
 // The Spine wrapper and its Touch health check take the same two ids in the same order.
-inline constexpr engine::ArgSpec kSpineWrapperArgs[] = {
+inline constexpr ArgSpec kSpineWrapperArgs[] = {
     positional("spine_id").required(),
     positional("touch_id").required(),
 };
@@ -145,7 +137,7 @@ inline constexpr CommandSpec kSpineWrapper =
         .with_group("SpineWrapper")
         .with_args(kSpineWrapperArgs);
 
-inline constexpr engine::ArgSpec kTouchWrapperArgs[] = {
+inline constexpr ArgSpec kTouchWrapperArgs[] = {
     positional("spine_id").required(),
     positional("touch_id").required(),
 };
@@ -168,7 +160,7 @@ inline constexpr CommandSpec kHookIdle =
 inline constexpr CommandSpec kHookPrompt =
     command("hook-prompt").about("Hidden: UserPromptSubmit hook handler (reads stdin JSON)").hide();
 
-inline constexpr engine::ArgSpec kDoctorArgs[] = {
+inline constexpr ArgSpec kDoctorArgs[] = {
     flag("fix").help("Auto-fix issues (clean stale perches, registry entries)"),
 };
 
@@ -178,7 +170,7 @@ inline constexpr CommandSpec kDoctor = command("doctor")
                                            .with_args(kDoctorArgs);
 
 // The flags come first in the record; like every flag they may stand anywhere among the ids.
-inline constexpr engine::ArgSpec kEchoCommuneArgs[] = {
+inline constexpr ArgSpec kEchoCommuneArgs[] = {
     flag("force").help(
         "Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). PRESERVES the "
         "`VESK_ECHO_COMMUNE` recursion guard and the `--no-session-persistence` invariant "
