@@ -15,8 +15,8 @@
 #include "runner/options/option_messages.hpp"
 #include "runner/options/parse_run_options.hpp"
 #include "runner/options/select_cases.hpp"
+#include "runner/report/coalescing_report.hpp"
 #include "runner/report/color_palette.hpp"
-#include "runner/report/event_flushing_report.hpp"
 #include "runner/report/log_file.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/output_error_text.hpp"
@@ -51,16 +51,17 @@ int internal_failure(const ProcessStreams& io, const InternalFailure& failure) {
   return kFailure;
 }
 
-// The chosen writer, whose every event reaches standard output in one write.
-std::unique_ptr<RunReport> open_report(const ReportSettings& settings, EventBufferedOutput& out) {
-  return std::make_unique<EventFlushingReport>(make_run_report(settings, out), out);
+// The chosen writer, whose text reaches standard output in one write whenever the run loop
+// waits, and at the end.
+std::unique_ptr<RunReport> open_report(const ReportSettings& settings, DeferredOutput& out) {
+  return std::make_unique<CoalescingReport>(make_run_report(settings, out), out);
 }
 
 std::unique_ptr<LogFile> open_log(const RunOptions& options) {
   return options.logfile ? LogFile::create(*options.logfile) : nullptr;
 }
 
-int list_cases(const RunOptions& options, const Selection& selection, EventBufferedOutput& out) {
+int list_cases(const RunOptions& options, const Selection& selection, DeferredOutput& out) {
   ReportSettings settings;
   settings.format = options.format;
   settings.list_mode = true;
@@ -79,7 +80,7 @@ int list_cases(const RunOptions& options, const Selection& selection, EventBuffe
 }
 
 int run_cases(const RunOptions& options, const Selection& selection, const Environment& env,
-              const ProcessStreams& io, EventBufferedOutput& out) {
+              const ProcessStreams& io, DeferredOutput& out) {
   std::optional<std::size_t> from_variable;
   if (!options.test_threads) {
     auto parsed = parse_worker_count_variable(env);
@@ -142,7 +143,7 @@ int run_runner(std::span<const std::string> argv, const Environment& env,
   const RunOptions& options = configured.options;
   const Selection selection = select_cases(options, catalogue);
   FdOutputDevice standard_output(io.stdout_fd);
-  EventBufferedOutput out(standard_output);
+  DeferredOutput out(standard_output);
   try {
     return options.list ? list_cases(options, selection, out)
                         : run_cases(options, selection, env, io, out);

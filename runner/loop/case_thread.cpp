@@ -27,22 +27,52 @@ extern "C" void* case_thread_main(void* raw_task) {
 
 constexpr std::size_t kSystemThreadNameBytes = 15;
 
+// Creates the thread on `stack`, else on a stack of `stack_size` bytes from the thread library;
+// absent with `error` set when that fails.
+std::optional<pthread_t> create_thread(std::unique_ptr<CaseTask>& task,
+                                       const std::optional<CaseStack>& stack,
+                                       std::size_t stack_size, const ThreadCreator& create,
+                                       int& error) {
+  pthread_attr_t attributes;
+  error = pthread_attr_init(&attributes);
+  if (error != 0) {
+    return std::nullopt;
+  }
+  error = stack ? pthread_attr_setstack(&attributes, stack->base, stack->size)
+                : pthread_attr_setstacksize(&attributes, thread_stack_size(stack_size));
+  pthread_t thread{};
+  if (error == 0) {
+    error = create(&thread, &attributes, &case_thread_main, task.get());
+  }
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    return std::nullopt;
+  }
+  task.release();  // owned by the thread from now on
+  return thread;
+}
+
 }  // namespace
 
-std::optional<pthread_t> spawn_case_thread(std::unique_ptr<CaseTask>& task, std::size_t stack_size,
-                                           const ThreadCreator& create) {
-  pthread_attr_t attributes;
-  int error = pthread_attr_init(&attributes);
-  if (error == 0) {
-    error = pthread_attr_setstacksize(&attributes, thread_stack_size(stack_size));
-    pthread_t thread{};
-    if (error == 0) {
-      error = create(&thread, &attributes, &case_thread_main, task.get());
+std::optional<CaseThread> spawn_case_thread(std::unique_ptr<CaseTask>& task, CaseStacks& stacks,
+                                            std::size_t stack_size, const ThreadCreator& create) {
+  std::optional<CaseStack> stack = stacks.lend();
+  int error = 0;
+  if (stack) {
+    if (const auto thread = create_thread(task, stack, stack_size, create, error)) {
+      return CaseThread{*thread, stack};
     }
-    pthread_attr_destroy(&attributes);
-    if (error == 0) {
-      task.release();  // owned by the thread from now on
-      return thread;
+    stacks.give_back(*stack);
+    if (error == EINVAL) {
+      // The stack cannot hold what the thread library places on it (thread-local storage, more
+      // of it under a sanitizer); a stack that the library allocates is sized for that.
+      stacks.stop_lending();
+      stack.reset();
+    }
+  }
+  if (!stack) {
+    if (const auto thread = create_thread(task, stack, stack_size, create, error)) {
+      return CaseThread{*thread, std::nullopt};
     }
   }
   if (error == EAGAIN) {
@@ -51,12 +81,12 @@ std::optional<pthread_t> spawn_case_thread(std::unique_ptr<CaseTask>& task, std:
   throw InternalFailure{messages::spawn_failure(std::generic_category().message(error))};
 }
 
-bool join_case_thread(pthread_t thread) {
+ThreadEnd join_case_thread(pthread_t thread) {
   void* exit_value = nullptr;
   if (pthread_join(thread, &exit_value) != 0) {
-    return false;
+    return ThreadEnd::kNotJoined;
   }
-  return exit_value == normal_end();
+  return exit_value == normal_end() ? ThreadEnd::kReturned : ThreadEnd::kEndedOtherwise;
 }
 
 std::string system_thread_name(std::string_view case_name) {

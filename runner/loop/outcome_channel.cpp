@@ -10,6 +10,16 @@ void OutcomeChannel::send(Slot& slot) noexcept {
   arrived_.notify_one();
 }
 
+std::optional<CaseOutcome> OutcomeChannel::try_receive() {
+  std::lock_guard lock(mutex_);
+  if (queue_.empty()) {
+    return std::nullopt;
+  }
+  CaseOutcome outcome = std::move(queue_.front());
+  queue_.pop_front();
+  return outcome;
+}
+
 CaseOutcome OutcomeChannel::receive() {
   std::unique_lock lock(mutex_);
   arrived_.wait(lock, [this] { return !queue_.empty(); });

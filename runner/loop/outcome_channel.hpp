@@ -28,6 +28,8 @@ class OutcomeChannel {
   // Hands the slot's outcome over; the slot is left empty.
   void send(Slot& slot) noexcept;
 
+  // The next outcome if one has arrived, without waiting.
+  std::optional<CaseOutcome> try_receive();
   // Waits for the next outcome, in the order in which they were sent.
   CaseOutcome receive();
   // As receive, but gives up at `deadline`.

@@ -12,8 +12,10 @@
 #include "runner/loop/loop_messages.hpp"
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/loop/output_capture.hpp"
+#include "runner/loop/processor_locality.hpp"
 #include "runner/loop/run_loop_threads.hpp"
 #include "runner/loop/running_cases.hpp"
+#include "runner/loop/stack_size.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -37,9 +39,13 @@ class RunLoop {
         create_(create),
         state_(state),
         workers_(std::max<std::size_t>(config.workers, 1)),
-        channel_(std::make_shared<OutcomeChannel>()) {}
+        channel_(std::make_shared<OutcomeChannel>()),
+        stacks_(thread_stack_size(config.stack_size)) {}
 
   void run() {
+    if (config_.run_cases) {
+      locality_.emplace();
+    }
     const std::vector<std::size_t> queue = work_queue();
     auto next = queue.begin();
     while (true) {
@@ -52,6 +58,7 @@ class RunLoop {
       }
       std::optional<CaseOutcome> outcome = wait_for_outcome();
       report_slow_cases();
+      spread_when_due();
       if (outcome && report_outcome(std::move(*outcome)) && config_.fail_fast) {
         return;  // cases still running are left behind, see RunningCases
       }
@@ -60,6 +67,7 @@ class RunLoop {
 
  private:
   bool watch_deadlines() const { return workers_ > 1; }
+  bool threads_kept_local() const { return locality_ && locality_->local(); }
 
   std::vector<std::size_t> work_queue() const {
     if (config_.seed) {
@@ -72,6 +80,7 @@ class RunLoop {
 
   void start_case(std::size_t number) {
     const SelectedCase& selected = selection_[number];
+    const Clock::time_point now = Clock::now();
     report_.on_case_begin(*selected.descriptor);
     if (selected.ignored || !config_.run_cases) {
       OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
@@ -87,31 +96,86 @@ class RunLoop {
       task->capture = config_.capture;
       task->time_options = config_.time_options;
       task->channel = channel_;
-      const std::optional<pthread_t> thread = spawn_case_thread(task, config_.stack_size, create_);
-      if (!thread) {
-        run_case(*task);  // the system is out of threads: run it here, before going on
-      }
+      const std::optional<CaseThread> thread = start_thread(task);
       running_.add(number, thread);
+      if (thread && threads_kept_local()) {
+        spread_due_.push_back(Deadline{number, selected.descriptor, now + config_.spread_after});
+      }
     }
     if (watch_deadlines()) {
-      deadlines_.push_back(
-          Deadline{number, selected.descriptor, Clock::now() + config_.slow_after});
+      deadlines_.push_back(Deadline{number, selected.descriptor, now + config_.slow_after});
     }
   }
 
+  // Starts the task on a thread of its own; without one (the system is out of threads) it runs
+  // here, before the loop goes on.
+  std::optional<CaseThread> start_thread(std::unique_ptr<CaseTask>& task) {
+    if (!task->capture) {
+      report_.flush();  // the case writes to the console itself, after what was reported
+    }
+    std::optional<CaseThread> thread =
+        spawn_case_thread(task, stacks_, config_.stack_size, create_);
+    if (!thread) {
+      report_.flush();  // the loop is busy with the case for as long as it runs
+      run_case(*task);
+    }
+    return thread;
+  }
+
+  void give_back(const std::optional<CaseStack>& stack) {
+    if (stack) {
+      stacks_.give_back(*stack);
+    }
+  }
+
+  // Waits for the case's thread to end; true when it ended otherwise than by returning.
+  bool thread_failed(const CaseThread& thread) {
+    const ThreadEnd end = join_case_thread(thread.handle);
+    if (end != ThreadEnd::kNotJoined) {
+      give_back(thread.stack);
+    }
+    return end != ThreadEnd::kReturned;
+  }
+
   std::optional<CaseOutcome> wait_for_outcome() {
-    if (!watch_deadlines()) {
+    if (std::optional<CaseOutcome> ready = channel_->try_receive()) {
+      return ready;
+    }
+    report_.flush();  // nothing is ready: what has been reported goes out before the loop waits
+    const std::optional<Clock::time_point> wake = earliest(
+        first_due(deadlines_), threads_kept_local() ? first_due(spread_due_) : std::nullopt);
+    if (!wake) {
       return channel_->receive();
     }
-    // Entries of cases already reported can never come due with effect; dropping them here
-    // spares wake-ups.
-    while (!deadlines_.empty() && !running_.contains(deadlines_.front().number)) {
-      deadlines_.pop_front();
+    return channel_->receive_until(*wake);
+  }
+
+  // Entries of cases already reported can never come due with effect; dropping them here spares
+  // wake-ups.
+  std::optional<Clock::time_point> first_due(std::deque<Deadline>& queue) {
+    while (!queue.empty() && !running_.contains(queue.front().number)) {
+      queue.pop_front();
     }
-    if (deadlines_.empty()) {
-      return channel_->receive();
+    return queue.empty() ? std::nullopt : std::optional(queue.front().due);
+  }
+
+  static std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
+                                                   std::optional<Clock::time_point> b) {
+    if (a && b) {
+      return std::min(*a, *b);
     }
-    return channel_->receive_until(deadlines_.front().due);
+    return a ? a : b;
+  }
+
+  void spread_when_due() {
+    if (!threads_kept_local()) {
+      return;
+    }
+    const std::optional<Clock::time_point> due = first_due(spread_due_);
+    if (due && *due <= Clock::now()) {
+      locality_->spread(running_.threads());
+      spread_due_.clear();
+    }
   }
 
   void report_slow_cases() {
@@ -128,12 +192,12 @@ class RunLoop {
   // Returns true when the outcome is a failure.
   bool report_outcome(CaseOutcome outcome) {
     CompletedCase& done = outcome.done;
-    const std::optional<pthread_t> thread = running_.remove(outcome.number);
+    const std::optional<CaseThread> thread = running_.remove(outcome.number);
     // The thread sends its outcome before it ends, and its exit handlers (thread_local
     // destructors, key destructors) run after that. One that ends the thread through
     // pthread_exit or cancellation makes a passing case fail; an exception escaping such a
     // handler cannot be caught anywhere and ends the process.
-    if (thread && !join_case_thread(*thread) && done.result.kind == CaseResultKind::Passed) {
+    if (thread && thread_failed(*thread) && done.result.kind == CaseResultKind::Passed) {
       done.result =
           CaseResult{CaseResultKind::FailedWithNote, messages::note_thread_failed_after_success()};
     }
@@ -153,8 +217,11 @@ class RunLoop {
   RunState& state_;
   const std::size_t workers_;
   std::shared_ptr<OutcomeChannel> channel_;  // shared with every case thread
-  RunningCases running_;
-  std::deque<Deadline> deadlines_;
+  CaseStacks stacks_;
+  RunningCases running_;             // destroyed first: stacks of threads left running stay lent
+  std::deque<Deadline> deadlines_;   // of the slow-case warning
+  std::deque<Deadline> spread_due_;  // when a case counts as long enough to spread the threads
+  std::optional<ProcessorLocality> locality_;  // present while cases run
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ struct RunLoopConfig {
   std::optional<TimeOptions> time_options;
   std::optional<std::uint64_t> seed;  // shuffles the work queue when present
   std::chrono::nanoseconds slow_after = std::chrono::seconds(60);
+  // Case threads share the loop's processor until a case runs this long (see ProcessorLocality).
+  std::chrono::nanoseconds spread_after = std::chrono::microseconds(500);
   std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_environment, read once
 };
 

@@ -77,7 +77,7 @@ void FdOutputDevice::write(std::string_view piece) {
   }
 }
 
-void EventBufferedOutput::flush() {
+void DeferredOutput::flush() {
   if (pending_.empty()) return;
   std::string event;
   event.swap(pending_);

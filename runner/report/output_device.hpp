@@ -26,13 +26,13 @@ class FdOutputDevice final : public OutputDevice {
   bool sigpipe_ignored_;  // then a closed pipe already reports EPIPE without any guarding
 };
 
-// Collects the pieces of one report event and writes them with one system call when the event
-// ends (`flush`), so that a watcher still sees every event complete and without delay.
-class EventBufferedOutput final : public OutputDevice {
+// Collects pieces and writes them with one system call at `flush`; the owner decides when, so
+// that a watcher still sees every event complete and without delay.
+class DeferredOutput final : public OutputDevice {
  public:
-  explicit EventBufferedOutput(OutputDevice& target) : target_(target) {}
+  explicit DeferredOutput(OutputDevice& target) : target_(target) {}
   void write(std::string_view piece) override { pending_.append(piece); }
-  // Writes what the event produced; throws OutputError when the target refuses it.
+  // Writes what was collected; throws OutputError when the target refuses it.
   void flush();
 
  private:

@@ -88,6 +88,9 @@ class RunReport {
   virtual void on_case_done(const CompletedCase& done, const RunState& state) = 0;
   // Returns true when no case failed.
   virtual bool on_run_end(const RunState& state) = 0;
+  // The run loop is about to wait, or a case is about to write to the console itself: whatever
+  // has been reported must reach the output now. Writers that write through at once keep this.
+  virtual void flush() {}
 };
 
 }  // namespace vesk::runner

@@ -1,8 +1,19 @@
 #include "recording_report.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vesk::runner::testing {
+
+bool RecordingReport::flushed_right_after(std::string_view event) const {
+  const auto found = std::find(events.begin(), events.end(), event);
+  if (found == events.end()) {
+    return false;
+  }
+  const auto after = static_cast<std::size_t>(found - events.begin()) + 1;
+  return std::find(flushes.begin(), flushes.end(), after) != flushes.end();
+}
 
 const CompletedCase& RecordingReport::outcome_of(std::string_view name) const {
   const CompletedCase* found = nullptr;

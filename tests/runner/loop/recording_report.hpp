@@ -38,6 +38,9 @@ class RecordingReport : public RunReport {
   std::size_t announced_count = 0;
   std::optional<std::uint64_t> announced_seed;
   std::function<void(const conformance::CaseDescriptor&)> on_slow;  // called after recording
+  // events.size() at each flush, so a flush after the event at index i holds a value above i.
+  std::vector<std::size_t> flushes;
+  std::function<void()> on_flush;  // called after recording
 
   void on_listing_begin() override {}
   void on_case_listed(const conformance::CaseDescriptor&, std::string_view) override {}
@@ -61,6 +64,14 @@ class RecordingReport : public RunReport {
     outcomes.push_back(RecordedDone{done, state.passed + state.failed + state.ignored});
   }
   bool on_run_end(const RunState& state) override { return state.failed == 0; }
+  void flush() override {
+    flushes.push_back(events.size());
+    if (on_flush) {
+      on_flush();
+    }
+  }
+  // Whether a flush came after `event` and before anything else was reported.
+  bool flushed_right_after(std::string_view event) const;
 
   // The outcome of the named case; fails the test when there is not exactly one.
   const CompletedCase& outcome_of(std::string_view name) const;

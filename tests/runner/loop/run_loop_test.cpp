@@ -446,6 +446,102 @@ TEST(RunLoop, FailFastWithOneWorkerStopsAfterTheFirstFailure) {
   EXPECT_EQ(state.failed, 1u);
 }
 
+// ---- handing the report's text over ----
+
+// Waits until the loop has handed over the outcome of the case before it; a loop that waits
+// without flushing keeps this case waiting until it gives up.
+Gate g_hand_over_gate;
+void waits_for_hand_over() {
+  if (!g_hand_over_gate.wait_for(10s)) {
+    throw CaseStop("the loop waited without handing the report over",
+                   {testing::kTestSource, 11, 1});
+  }
+}
+
+TEST(RunLoop, ReportedTextIsHandedOverBeforeTheLoopWaits) {
+  static const CaseDescriptor cases[] = {
+      test_case("quick", &passes),
+      test_case("waits_for_hand_over", &waits_for_hand_over),
+  };
+  RecordingReport report;
+  report.on_flush = [&] {
+    if (report.flushed_right_after("done quick")) {
+      g_hand_over_gate.open();
+    }
+  };
+  run(workers(2), cases, report);
+  EXPECT_EQ(report.outcome_of("waits_for_hand_over").result.kind, Kind::Passed);
+}
+
+// A case whose text goes straight to the console, or that runs on the loop's own thread, comes
+// after everything reported before it.
+TEST(RunLoop, ReportedTextIsHandedOverBeforeACaseWritesToTheConsole) {
+  static const CaseDescriptor cases[] = {test_case("console", &passes)};
+  for (const bool capture : {false, true}) {
+    RunLoopConfig config = workers(1);
+    config.capture = capture;
+    RecordingReport report;
+    bool flushed_before_start = false;
+    const ThreadCreator observing = [&](pthread_t* thread, const pthread_attr_t* attributes,
+                                        void* (*body)(void*), void* argument) {
+      flushed_before_start = report.flushed_right_after("begin console");
+      return capture ? EAGAIN : pthread_create(thread, attributes, body, argument);
+    };
+    const std::vector<SelectedCase> selection = select_all(cases);
+    execute_run(config, selection, 0, report, nullptr, observing);
+    if (capture) {
+      // Refused: the case runs on the loop's thread, after a flush.
+      EXPECT_FALSE(flushed_before_start);
+      EXPECT_EQ(report.flushes.front(), 1u);
+    } else {
+      EXPECT_TRUE(flushed_before_start);
+    }
+    EXPECT_EQ(report.outcome_of("console").result.kind, Kind::Passed);
+  }
+}
+
+// ---- processors ----
+
+int processors_of_this_thread() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed);
+  return CPU_COUNT(&allowed);
+}
+
+void prints_processor_count() {
+  std::cout << processors_of_this_thread();
+}
+
+void prints_processor_count_later() {
+  std::this_thread::sleep_for(50ms);
+  std::cout << processors_of_this_thread();
+}
+
+TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
+  const int everywhere = processors_of_this_thread();
+  if (everywhere < 2) {
+    GTEST_SKIP() << "this process may run on one processor only";
+  }
+  static const CaseDescriptor short_case[] = {test_case("short", &prints_processor_count)};
+  static const CaseDescriptor long_case[] = {test_case("long", &prints_processor_count_later)};
+  for (const std::size_t count : {1u, 2u}) {
+    SCOPED_TRACE(std::to_string(count) + " workers");
+    RunLoopConfig config = workers(count);
+    config.spread_after = 1h;
+    RecordingReport kept;
+    run(config, short_case, kept);
+    EXPECT_EQ(kept.outcome_of("short").output, "1");
+    EXPECT_EQ(processors_of_this_thread(), everywhere);
+
+    config.spread_after = 1ms;
+    RecordingReport spread;
+    run(config, long_case, spread);
+    EXPECT_EQ(spread.outcome_of("long").output, std::to_string(everywhere));
+    EXPECT_EQ(processors_of_this_thread(), everywhere);
+  }
+}
+
 // ---- cases that are not run ----
 
 TEST(RunLoop, NotRunningCasesMakesEveryCaseIgnoredWithoutThreads) {
@@ -568,6 +664,37 @@ TEST(RunLoop, ThreadLimitRunsTheCaseOnTheLoopThread) {
   EXPECT_TRUE(std::regex_match(report.outcome_of("stops").output,
                                report_pattern("stops", "tests\\loop:7:9", "boom")));
   EXPECT_EQ(current_capture(), nullptr) << "the loop thread's capture was not switched off";
+}
+
+// A lent stack that the thread library finds too small (its thread-local storage grows under a
+// sanitizer) is refused once; from then on the library allocates the case stacks itself.
+TEST(RunLoop, StackRefusedByTheThreadLibraryFallsBackToItsOwn) {
+  static const CaseDescriptor cases[] = {test_case("first", &passes), test_case("second", &passes),
+                                         test_case("third", &passes)};
+  std::size_t refused = 0;
+  std::size_t created = 0;
+  const ThreadCreator refusing_lent_stacks = [&](pthread_t* thread,
+                                                 const pthread_attr_t* attributes,
+                                                 void* (*body)(void*), void* argument) {
+    void* address = nullptr;
+    std::size_t size = 0;
+    pthread_attr_getstack(attributes, &address, &size);
+    // Without a stack of its own the attributes report the size below address zero.
+    const bool lent = reinterpret_cast<std::uintptr_t>(address) + size != 0;
+    if (lent) {
+      ++refused;
+      return EINVAL;
+    }
+    ++created;
+    return pthread_create(thread, attributes, body, argument);
+  };
+  RecordingReport report;
+  const std::vector<SelectedCase> selection = select_all(cases);
+  const RunState state =
+      execute_run(workers(2), selection, 0, report, nullptr, refusing_lent_stacks);
+  EXPECT_EQ(state.passed, 3u);
+  EXPECT_EQ(refused, 1u);
+  EXPECT_EQ(created, 3u);
 }
 
 TEST(RunLoop, OtherSpawnFailureIsAnInternalFailure) {

@@ -162,9 +162,9 @@ class RecordingDevice final : public OutputDevice {
   std::vector<std::string> writes;
 };
 
-TEST(EventBufferedOutput, WritesEachEventInOnePieceWhenItEnds) {
+TEST(DeferredOutput, WritesWhatWasCollectedInOnePieceAtFlush) {
   RecordingDevice device;
-  EventBufferedOutput out(device);
+  DeferredOutput out(device);
   out.write("test a ... ");
   out.write("ok");
   out.write("\n");
@@ -174,11 +174,11 @@ TEST(EventBufferedOutput, WritesEachEventInOnePieceWhenItEnds) {
   EXPECT_EQ(device.writes, (std::vector<std::string>{"test a ... ok\n"}));
 }
 
-TEST(EventBufferedOutput, ReportsTheTargetsRefusalWhenTheEventEnds) {
+TEST(DeferredOutput, ReportsTheTargetsRefusalAtFlush) {
   const int fd = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(fd, 0);
   FdOutputDevice full(fd);
-  EventBufferedOutput out(full);
+  DeferredOutput out(full);
   EXPECT_EQ(output_error_of([&] { out.write("x"); }), 0);
   EXPECT_EQ(output_error_of([&] { out.flush(); }), ENOSPC);
   ::close(fd);
