@@ -1,22 +1,35 @@
 #include "runner/loop/processor_locality.hpp"
 
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+
 namespace vesk::runner {
+namespace {
+
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { closedir(directory); }
+};
+
+}  // namespace
 
 ProcessorLocality::ProcessorLocality() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) {
+  CPU_ZERO(&allowed_);
+  if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0 || CPU_COUNT(&allowed_) < 2) {
     return;
   }
   const int current = sched_getcpu();
-  if (current < 0 || current >= CPU_SETSIZE || !CPU_ISSET(current, &allowed)) {
+  if (current < 0 || current >= CPU_SETSIZE || !CPU_ISSET(current, &allowed_)) {
     return;
   }
   cpu_set_t here;
   CPU_ZERO(&here);
   CPU_SET(current, &here);
   if (sched_setaffinity(0, sizeof here, &here) == 0) {
-    allowed_ = allowed;
+    here_ = here;
   }
 }
 
@@ -25,15 +38,40 @@ ProcessorLocality::~ProcessorLocality() {
 }
 
 void ProcessorLocality::spread(std::span<const pthread_t> threads) {
-  if (!allowed_) {
+  if (!here_) {
     return;
   }
-  // Refusals change nothing that matters: the thread keeps running, only on one processor.
-  sched_setaffinity(0, sizeof *allowed_, &*allowed_);
-  for (const pthread_t thread : threads) {
-    pthread_setaffinity_np(thread, sizeof *allowed_, &*allowed_);
+  // Refusals change nothing that matters: a thread keeps running, only on one processor.
+  if (!spread_listed_threads()) {
+    sched_setaffinity(0, sizeof allowed_, &allowed_);
+    for (const pthread_t thread : threads) {
+      pthread_setaffinity_np(thread, sizeof allowed_, &allowed_);
+    }
   }
-  allowed_.reset();
+  here_.reset();
+}
+
+bool ProcessorLocality::spread_listed_threads() const {
+  const std::unique_ptr<DIR, DirectoryCloser> tasks(opendir("/proc/self/task"));
+  if (!tasks) {
+    return false;
+  }
+  while (const dirent* entry = readdir(tasks.get())) {
+    const char* name = entry->d_name;
+    pid_t thread_id = 0;
+    const auto [end, error] = std::from_chars(name, name + std::strlen(name), thread_id);
+    if (error != std::errc() || *end != '\0') {
+      continue;  // "." and ".."
+    }
+    cpu_set_t current;
+    CPU_ZERO(&current);
+    // A thread kept elsewhere on purpose, or one that has ended meanwhile, is left alone.
+    if (sched_getaffinity(thread_id, sizeof current, &current) == 0 &&
+        CPU_EQUAL(&current, &*here_)) {
+      sched_setaffinity(thread_id, sizeof allowed_, &allowed_);
+    }
+  }
+  return true;
 }
 
 }  // namespace vesk::runner

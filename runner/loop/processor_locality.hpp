@@ -4,8 +4,9 @@
 // kernel resources are kept for reuse on that processor, not on the one that creates the next
 // case thread. For short cases this hand-over between processors costs more than the cases
 // themselves. So the run loop keeps its own thread, and with it every case thread it starts
-// (which inherits the setting), on the processor it runs on, until a case proves long enough
-// to gain from the other processors; from then on every thread may run anywhere again.
+// (which inherits the setting, as do threads that a case starts), on the processor it runs on,
+// until a case proves long enough to gain from the other processors; from then on every thread
+// may run anywhere again.
 #pragma once
 
 #include <pthread.h>
@@ -21,20 +22,27 @@ class ProcessorLocality {
   // Keeps the calling thread on its current processor when it may run on several; otherwise,
   // or when the system refuses, changes nothing.
   ProcessorLocality();
-  // Lets the calling thread run anywhere again (as `spread` without threads).
+  // Spreads (below) when still local.
   ~ProcessorLocality();
   ProcessorLocality(const ProcessorLocality&) = delete;
   ProcessorLocality& operator=(const ProcessorLocality&) = delete;
 
   // Whether threads started from now on stay on the loop's processor.
-  bool local() const { return allowed_.has_value(); }
+  bool local() const { return here_.has_value(); }
 
-  // Lets the calling thread and `threads` (case threads started while local) run on every
-  // processor they were allowed before. Once spread, the loop stays spread.
+  // Lets every thread of the process that is still kept on the loop's processor (the calling
+  // thread, case threads and the threads they started) run on the processors the calling thread
+  // was allowed before. Where the system does not list the process's threads, only the calling
+  // thread and `threads` are changed. Once spread, the loop stays spread.
   void spread(std::span<const pthread_t> threads);
 
  private:
-  std::optional<cpu_set_t> allowed_;  // the calling thread's processors before, while local
+  // Spreads every listed thread of the process whose processors are exactly `here_`; false when
+  // the system does not list them.
+  bool spread_listed_threads() const;
+
+  cpu_set_t allowed_{};
+  std::optional<cpu_set_t> here_;  // the one processor, while local
 };
 
 }  // namespace vesk::runner

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
 #include <thread>
 
 namespace vesk::runner {
@@ -21,6 +23,24 @@ int processor_count_of(pthread_t thread) {
   return CPU_COUNT(&allowed);
 }
 
+// A thread that waits until it is destroyed.
+class WaitingThread {
+ public:
+  WaitingThread() : thread_([this] { wait(); }) {}
+  ~WaitingThread() {
+    release_.store(true);
+    thread_.join();
+  }
+  pthread_t handle() { return thread_.native_handle(); }
+
+ private:
+  void wait() const {
+    while (!release_.load()) std::this_thread::yield();
+  }
+  std::atomic<bool> release_{false};
+  std::thread thread_;
+};
+
 TEST(ProcessorLocality, ThreadsStartedWhileLocalShareOneProcessorUntilSpread) {
   const cpu_set_t before = allowed_processors();
   if (CPU_COUNT(&before) < 2) {
@@ -30,19 +50,31 @@ TEST(ProcessorLocality, ThreadsStartedWhileLocalShareOneProcessorUntilSpread) {
     ProcessorLocality locality;
     ASSERT_TRUE(locality.local());
     EXPECT_EQ(processor_count_of(pthread_self()), 1);
-    std::atomic<bool> release{false};
-    std::thread started([&] {
-      while (!release.load()) std::this_thread::yield();
-    });
-    EXPECT_EQ(processor_count_of(started.native_handle()), 1);
+    WaitingThread started;
+    EXPECT_EQ(processor_count_of(started.handle()), 1);
+    // Started by a case thread: unknown to the loop, found among the process's threads.
+    std::optional<WaitingThread> grandchild;
+    std::thread([&] { grandchild.emplace(); }).join();
+    EXPECT_EQ(processor_count_of(grandchild->handle()), 1);
+    // Kept on another processor on purpose: left there.
+    WaitingThread elsewhere;
+    cpu_set_t other;
+    CPU_ZERO(&other);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &before) && cpu != sched_getcpu()) {
+        CPU_SET(cpu, &other);
+        break;
+      }
+    }
+    ASSERT_EQ(pthread_setaffinity_np(elsewhere.handle(), sizeof other, &other), 0);
 
-    const pthread_t threads[] = {started.native_handle()};
+    const pthread_t threads[] = {started.handle()};
     locality.spread(threads);
     EXPECT_FALSE(locality.local());
-    EXPECT_EQ(processor_count_of(started.native_handle()), CPU_COUNT(&before));
     EXPECT_EQ(processor_count_of(pthread_self()), CPU_COUNT(&before));
-    release.store(true);
-    started.join();
+    EXPECT_EQ(processor_count_of(started.handle()), CPU_COUNT(&before));
+    EXPECT_EQ(processor_count_of(grandchild->handle()), CPU_COUNT(&before));
+    EXPECT_EQ(processor_count_of(elsewhere.handle()), 1);
   }
   const cpu_set_t after = allowed_processors();
   EXPECT_TRUE(CPU_EQUAL(&before, &after));
