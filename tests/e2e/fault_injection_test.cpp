@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "scratch_directory.hpp"
 
 namespace vesk::e2e {
 namespace {
@@ -178,26 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StackRow{"one_tebibyte", "1099511627776"}, StackRow{"word", "big"},
                       StackRow{"empty", ""}, StackRow{"negative", "-1"}),
     [](const ::testing::TestParamInfo<StackRow>& info) { return info.param.name; });
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "cli_parse_faults.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 const std::string kLogfileWarning = "warning: `--logfile` is deprecated";
 
