@@ -52,33 +52,35 @@ std::optional<pthread_t> create_thread(std::unique_ptr<CaseTask>& task,
   return thread;
 }
 
-}  // namespace
-
-std::optional<CaseThread> spawn_case_thread(std::unique_ptr<CaseTask>& task, CaseStacks& stacks,
-                                            std::size_t stack_size, const ThreadCreator& create) {
-  std::optional<CaseStack> stack = stacks.lend();
-  int error = 0;
-  if (stack) {
-    if (const auto thread = create_thread(task, stack, stack_size, create, error)) {
-      return CaseThread{*thread, stack};
-    }
-    stacks.give_back(*stack);
-    if (error == EINVAL) {
-      // The stack cannot hold what the thread library places on it (thread-local storage, more
-      // of it under a sanitizer); a stack that the library allocates is sized for that.
-      stacks.stop_lending();
-      stack.reset();
-    }
-  }
-  if (!stack) {
-    if (const auto thread = create_thread(task, stack, stack_size, create, error)) {
-      return CaseThread{*thread, std::nullopt};
-    }
-  }
+// A thread limit (EAGAIN) leaves the case to the caller; any other refusal ends the run.
+std::optional<CaseThread> refused(int error) {
   if (error == EAGAIN) {
     return std::nullopt;
   }
   throw InternalFailure{messages::spawn_failure(std::generic_category().message(error))};
+}
+
+}  // namespace
+
+std::optional<CaseThread> spawn_case_thread(std::unique_ptr<CaseTask>& task, CaseStacks& stacks,
+                                            std::size_t stack_size, const ThreadCreator& create) {
+  int error = 0;
+  if (const std::optional<CaseStack> stack = stacks.lend()) {
+    if (const auto thread = create_thread(task, stack, stack_size, create, error)) {
+      return CaseThread{*thread, stack};
+    }
+    stacks.give_back(*stack);
+    if (error != EINVAL) {
+      return refused(error);
+    }
+    // The stack cannot hold what the thread library places on it (thread-local storage, more of
+    // it under a sanitizer); a stack that the library allocates is sized for that.
+    stacks.stop_lending();
+  }
+  if (const auto thread = create_thread(task, std::nullopt, stack_size, create, error)) {
+    return CaseThread{*thread, std::nullopt};
+  }
+  return refused(error);
 }
 
 ThreadEnd join_case_thread(pthread_t thread) {

@@ -122,17 +122,11 @@ class RunLoop {
     return thread;
   }
 
-  void give_back(const std::optional<CaseStack>& stack) {
-    if (stack) {
-      stacks_.give_back(*stack);
-    }
-  }
-
   // Waits for the case's thread to end; true when it ended otherwise than by returning.
   bool thread_failed(const CaseThread& thread) {
     const ThreadEnd end = join_case_thread(thread.handle);
-    if (end != ThreadEnd::kNotJoined) {
-      give_back(thread.stack);
+    if (end != ThreadEnd::kNotJoined && thread.stack) {
+      stacks_.give_back(*thread.stack);
     }
     return end != ThreadEnd::kReturned;
   }
