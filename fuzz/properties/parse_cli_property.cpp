@@ -28,6 +28,16 @@ std::string describe_words(const std::vector<std::string_view>& args) {
   return text;
 }
 
+// Whether a failure's message could move a terminal's cursor or send it a control sequence: every
+// echoed word has its control characters escaped, so only the message's own line feeds remain.
+bool has_control_character(std::string_view message) {
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n') || byte == 0x7f) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<Violation> check_parse_cli(std::string_view input) {
@@ -41,7 +51,18 @@ std::optional<Violation> check_parse_cli(std::string_view input) {
                                                      ", then " + describe(second)};
   }
   const auto* record = std::get_if<cli::Cli>(&first);
-  if (record == nullptr) return std::nullopt;
+  if (record == nullptr) {
+    const std::string& message = std::get<cli::ParseFailure>(first).message;
+    if (has_control_character(message)) {
+      return Violation{"parse_cli.message_control_character",
+                       describe_words(args) + " gave " + describe(first)};
+    }
+    if (!is_valid_utf8(message)) {
+      return Violation{"parse_cli.message_invalid_utf8",
+                       describe_words(args) + " gave " + describe(first)};
+    }
+    return std::nullopt;
+  }
   if (!record->command) {
     // Only "--" alone reaches the root's end with a word given and no subcommand chosen.
     if (args.size() == 2 && args[1] == "--") return std::nullopt;

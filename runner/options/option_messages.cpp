@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "common/control_escapes.hpp"
+
 namespace vesk::runner::messages {
 
 namespace {
@@ -12,36 +14,10 @@ std::string concat(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// A word of the command line as an error line shows it: control characters escaped, so that the
-// error stays one line whatever the word holds; every other byte as typed.
-std::string shown(std::string_view word) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(word.size());
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\t') {
-      text += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      text += "\\u{";
-      if (byte >= 0x10) text += kHex[byte >> 4];
-      text += kHex[byte & 0xf];
-      text += '}';
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string unrecognized_option(std::string_view name) {
-  return concat({"Unrecognized option: '", shown(name), "'"});
+  return concat({"Unrecognized option: '", escape_controls(name), "'"});
 }
 
 std::string missing_option_argument(std::string_view name) {
@@ -88,7 +64,8 @@ std::string test_threads_zero() {
 }
 
 std::string bad_color(std::string_view value) {
-  return concat({"argument for --color must be auto, always, or never (was ", shown(value), ")"});
+  return concat(
+      {"argument for --color must be auto, always, or never (was ", escape_controls(value), ")"});
 }
 
 std::string experimental_format_refused(std::string_view format) {
@@ -98,8 +75,8 @@ std::string experimental_format_refused(std::string_view format) {
 }
 
 std::string bad_format(std::string_view value) {
-  return concat(
-      {"argument for --format must be pretty, terse, json or junit (was ", shown(value), ")"});
+  return concat({"argument for --format must be pretty, terse, json or junit (was ",
+                 escape_controls(value), ")"});
 }
 
 std::string_view logfile_deprecated_warning() {

@@ -1,6 +1,7 @@
 // The matching rules of the engine, shown on a small grammar of its own.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,10 @@ struct Row {
   std::string_view expected;
 };
 
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class EngineRules : public ::testing::TestWithParam<Row> {};
 
 TEST_P(EngineRules, MatchesAsDeclared) {
@@ -170,9 +175,13 @@ const Row kRows[] = {
     {"HelpFlagWinsOverLaterFaults", {"greet", "-h", "--bogus"}, "!HelpRequested"},
     {"HelpSubcommand", {"help", "nest", "inner"}, "!HelpRequested"},
     {"HelpOfUnknown", {"help", "nope"}, "!UnknownSubcommand"},
+    {"HelpWordsAreMatchedAsACommand", {"help", "--bogus"}, "!UnexpectedArgument"},
+    {"HelpNamesAfterDoubleDash", {"help", "--", "greet"}, "!HelpRequested"},
     {"Version", {"-V"}, "!VersionRequested"},
     {"NoVersionOnSubcommands", {"greet", "--version"}, "!UnexpectedArgument"},
     {"InvalidUtf8Text", {"greet", "\xff"}, "!BadValue"},
+    {"InvalidUtf8FirstListItem", {"collect", "a", "\xff"}, "!BadValue"},
+    {"InvalidUtf8LaterListItem", {"collect", "a", "b", "\xc3"}, "!BadValue"},
     {"PathKeepsBytes",
      {"greet", "bob", "--log-file", "\xff"},
      "tool{} greet{name=bob mood=calm loud=0 quiet=0 log_file=\xff}"},
@@ -191,6 +200,55 @@ TEST(EngineMessages, NameTheOffendingWordAndShowTheUsage) {
             "target type\n\nUsage: tool greet [OPTIONS] <NAME> [MOOD]\n\n"
             "For more information, try '--help'.");
   EXPECT_EQ(run({"greet", "\xff"}).message.find('\xff'), std::string::npos);
+}
+
+// Every message that echoes a word shows its control characters escaped: none reaches a terminal.
+struct EchoRow {
+  std::string_view name;
+  std::vector<std::string_view> words;
+  std::string_view first_lines;  // the message up to its usage
+};
+
+void PrintTo(const EchoRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class EchoedWords : public ::testing::TestWithParam<EchoRow> {};
+
+TEST_P(EchoedWords, ShowControlCharactersEscaped) {
+  const std::string message = run(GetParam().words).message;
+  EXPECT_EQ(message.substr(0, message.find("\n\nUsage: ")), GetParam().first_lines);
+}
+
+const EchoRow kEchoRows[] = {
+    {"UnknownSubcommand", {"\x1b]0;x\a"}, R"(unrecognized subcommand '\u{1b}]0;x\u{7}')"},
+    {"UnknownSubcommandAfterHelp", {"help", "\x1b[2J"}, R"(unrecognized subcommand '\u{1b}[2J')"},
+    {"LeftoverWord",
+     {"greet", "bob", "glum", "a\tb\r\n\x7f"},
+     R"(unexpected argument 'a\tb\r\n\u{7f}' found)"},
+    {"UnknownOptionAndItsTip",
+     {"greet", "--\x10"},
+     "unexpected argument '--\\u{10}' found\n\n"
+     "  tip: to pass '--\\u{10}' as a value, use '-- --\\u{10}'"},
+    {"BadNumber",
+     {"greet", "bob", "--count", "\x1b"},
+     R"(invalid value '\u{1b}' for '--count <COUNT>': invalid digit found in string)"},
+    {"ValueOfAFlag",
+     {"greet", "bob", "--loud=\a"},
+     R"(unexpected value '\u{7}' for '--loud' found; no more were expected)"},
+    {"InvalidUtf8AndControlCharacter",
+     {"\xff\x1b"},
+     "unrecognized subcommand '\xEF\xBF\xBD\\u{1b}'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, EchoedWords, ::testing::ValuesIn(kEchoRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EngineMessages, InvalidListItemNamesTheList) {
+  EXPECT_EQ(run({"collect", "a", "b", "\xff"}).message,
+            "invalid UTF-8 was found in the value of '[REST]...'\n\n"
+            "Usage: tool collect <FIRST> [REST]...\n\n"
+            "For more information, try '--help'.");
 }
 
 TEST(EngineMessages, MisspeltSubcommandGetsATip) {
@@ -224,6 +282,13 @@ TEST(EngineHelp, ListsVisibleCommandsArgumentsAndOptions) {
             "      --quiet\n"
             "      --log-file <LOG_FILE>\n"
             "  -h, --help                 Print help");
+  EXPECT_EQ(run({"nest", "help", "--help"}).message,
+            "Print this message or the help of the given subcommand(s)\n\n"
+            "Usage: tool nest help [COMMAND]...\n\n"
+            "Arguments:\n"
+            "  [COMMAND]...  Print help for the subcommand(s)\n\n"
+            "Options:\n"
+            "  -h, --help  Print help");
   EXPECT_EQ(run({"nest", "-h"}).message.substr(0, 40),
             "Nested\n\nUsage: tool nest <COMMAND>\n\nComm");
 }

@@ -26,6 +26,9 @@ const ParseRow kLiveRows[] = {
     {"LiveCapitalisedName", {"live", "Start"}, "!UnknownSubcommand"},
     {"LiveNamePrefix", {"live", "rev"}, "!UnknownSubcommand"},
     {"LiveHelpOfStart", {"live", "help", "start"}, "!HelpRequested"},
+    {"LiveHelpHelpFlag", {"live", "help", "-h"}, "!HelpRequested"},
+    {"LiveHelpLongHelpFlag", {"live", "help", "--help"}, "!HelpRequested"},
+    {"LiveHelpOfHelp", {"live", "help", "help"}, "!UnknownSubcommand"},
     {"LiveStartHelpFlag", {"live", "start", "-h"}, "!HelpRequested"},
     {"LiveVersionFlag", {"live", "--version"}, "!UnexpectedArgument"},
 
@@ -121,6 +124,10 @@ const ParseRow kLiveRows[] = {
      {"live", "context-save", "selfid", "--all", "text"},
      "!UnexpectedArgument"},
     {"ContextSaveWithoutId", {"live", "context-save"}, "!MissingRequired"},
+    {"ContextSaveSummaryInvalidUtf8", {"live", "context-save", "x", "\xff"}, "!BadValue"},
+    {"ContextSaveLaterSummaryWordInvalidUtf8",
+     {"live", "context-save", "x", "ok", "\xff"},
+     "!BadValue"},
 
     {"PsycheDownload",
      {"live", "psyche-download", "selfid"},
@@ -199,6 +206,7 @@ const ParseRow kLiveRows[] = {
      {"live", "amend-signoff", "doyle", "--all"},
      "!UnexpectedArgument"},
     {"AmendSignoffWithoutId", {"live", "amend-signoff"}, "!MissingRequired"},
+    {"AmendSignoffTruncatedCharacter", {"live", "amend-signoff", "d", "\xe2\x80"}, "!BadValue"},
 
     {"Fork",
      {"live", "fork", "a", "b"},

@@ -63,6 +63,15 @@ const ParseRow kSessionRows[] = {
     {"NewAlarmDashWordAfterDoubleDash",
      {"new-alarm", "me", "5m", "--", "-urgent"},
      R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: None, message: ["-urgent"] })"},
+    // Once started, the message takes every later word, "--" included.
+    {"NewAlarmMessageEndsInDoubleDash",
+     {"new-alarm", "me", "5m", "hello", "--"},
+     R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: None, message: ["hello", "--"] })"},
+    // The message's words are texts; a path keeps its bytes.
+    {"NewAlarmMessageInvalidUtf8", {"new-alarm", "me", "5m", "\xff"}, "!BadValue"},
+    {"NewAlarmMessageFileKeepsBytes",
+     {"new-alarm", "me", "5m", "--message-file", "\xff"},
+     R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: Some("\x{ff}"), message: [] })"},
     {"NewAlarmOnlySelfId", {"new-alarm", "me"}, "!MissingRequired"},
     {"NewAlarmMessageFileLast", {"new-alarm", "me", "5m", "--message-file"}, "!MissingValue"},
     {"NewAlarmMessageFileBeforeDashWord",

@@ -37,6 +37,19 @@ const ParseRow kRows[] = {
     {"Help", {"--help"}, "!HelpRequested"},
     {"HelpSubcommand", {"help"}, "!HelpRequested"},
     {"HelpOfSubcommand", {"help", "setup"}, "!HelpRequested"},
+    {"HelpOfLiveSubcommand", {"help", "live", "start"}, "!HelpRequested"},
+    // `help` is a subcommand: its words are matched like any other's.
+    {"HelpSubcommandHelpFlag", {"help", "-h"}, "!HelpRequested"},
+    {"HelpSubcommandLongHelpFlag", {"help", "--help"}, "!HelpRequested"},
+    {"HelpSubcommandUnknownOption", {"help", "--bogus"}, "!UnexpectedArgument"},
+    {"HelpSubcommandHasNoVersion", {"help", "-V"}, "!UnexpectedArgument"},
+    {"HelpOfNameAfterDoubleDash", {"help", "--", "setup"}, "!HelpRequested"},
+    {"HelpOfHelpFlagAfterDoubleDash", {"help", "--", "-h"}, "!UnknownSubcommand"},
+    {"HelpNameInvalidUtf8", {"help", "\xff"}, "!BadValue"},
+    // The names after `help` lead down the tree; one that does not is unknown there.
+    {"HelpOfUnknownName", {"help", "nope"}, "!UnknownSubcommand"},
+    {"HelpOfTwoTopLevelNames", {"help", "setup", "poll"}, "!UnknownSubcommand"},
+    {"HelpOfHelp", {"help", "help"}, "!UnknownSubcommand"},
     {"EmptyWord", {""}, "!UnknownSubcommand"},
     {"LoneDash", {"-"}, "!UnknownSubcommand"},
     // "--" is a word, so the root's help-when-empty does not apply, and no subcommand follows.
@@ -144,6 +157,41 @@ TEST(RootHelp, HelpOfASubcommandShowsItsArgumentsAndDefaults) {
       help.find("--timeout <TIMEOUT>                TCP accept timeout in milliseconds (default: "
                 "500) [default: 500]"),
       std::string::npos);
+}
+
+// `help` has a help of its own, under the root and under `live`; "--" before a name changes
+// nothing about whose help it is.
+TEST(RootHelp, HelpSubcommandHasItsOwnHelp) {
+  const std::string help_of_help = failure_of({"vesk", "help", "-h"}).message;
+  EXPECT_EQ(help_of_help,
+            "Print this message or the help of the given subcommand(s)\n\n"
+            "Usage: vesk help [COMMAND]...\n\n"
+            "Arguments:\n"
+            "  [COMMAND]...  Print help for the subcommand(s)\n\n"
+            "Options:\n"
+            "  -h, --help  Print help");
+  EXPECT_EQ(failure_of({"vesk", "help", "--help"}).message, help_of_help);
+  EXPECT_NE(failure_of({"vesk", "live", "help", "-h"})
+                .message.find("\n\nUsage: vesk live help [COMMAND]...\n\n"),
+            std::string::npos);
+  EXPECT_EQ(failure_of({"vesk", "help", "--", "setup"}).message,
+            failure_of({"vesk", "setup", "--help"}).message);
+  EXPECT_EQ(failure_of({"vesk", "help", "live", "start"}).message,
+            failure_of({"vesk", "live", "start", "--help"}).message);
+}
+
+TEST(RootMessages, EchoedWordsShowNoControlCharacter) {
+  EXPECT_EQ(failure_of({"vesk", "live", "\x1b]0;x\a"}).message,
+            "unrecognized subcommand '\\u{1b}]0;x\\u{7}'\n\n"
+            "Usage: vesk live <COMMAND>\n\n"
+            "For more information, try '--help'.");
+}
+
+TEST(RootMessages, ListItemThatIsNoTextNamesTheList) {
+  EXPECT_EQ(failure_of({"vesk", "new-alarm", "me", "5m", "\xe2\x80"}).message,
+            "invalid UTF-8 was found in the value of '[MESSAGE]...'\n\n"
+            "Usage: vesk new-alarm [OPTIONS] <SELF_ID> <TIME_SPEC> [MESSAGE]...\n\n"
+            "For more information, try '--help'.");
 }
 
 TEST(RootMessages, VersionAndProgramName) {

@@ -50,7 +50,7 @@ enum class ArgForm : std::uint8_t {
 };
 
 // One argument. Its long name is its identifier with "_" written as "-"; its value name is the
-// identifier in upper case.
+// identifier in upper case unless it declares another.
 struct ArgSpec {
   std::string_view id;
   ArgForm form = ArgForm::Positional;
@@ -60,6 +60,7 @@ struct ArgSpec {
   std::optional<std::string_view> default_value;
   std::string_view conflicts_with;  // identifier of another argument; empty for none
   std::string_view help_text;
+  std::string_view declared_value_name;  // empty: the identifier in upper case
 
   constexpr ArgSpec required() const { return with_member(*this, &ArgSpec::is_required, true); }
   constexpr ArgSpec defaults_to(std::string_view value) const {
@@ -73,6 +74,9 @@ struct ArgSpec {
   }
   constexpr ArgSpec short_flag(char letter) const {
     return with_member(*this, &ArgSpec::short_name, letter);
+  }
+  constexpr ArgSpec value_name(std::string_view name) const {
+    return with_member(*this, &ArgSpec::declared_value_name, name);
   }
   constexpr bool takes_value() const { return form != ArgForm::Flag; }
   constexpr bool is_named() const { return form == ArgForm::Option || form == ArgForm::Flag; }

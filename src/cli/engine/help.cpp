@@ -4,13 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "cli/engine/help_command.hpp"
 #include "cli/engine/values.hpp"
 
 namespace vesk::cli::engine {
 
 namespace {
-
-constexpr std::string_view kHelpAbout = "Print this message or the help of the given subcommand(s)";
 
 using Row = std::pair<std::string, std::string>;  // left column, description
 
@@ -48,12 +47,18 @@ std::string described(const ArgSpec& arg) {
   return description;
 }
 
+// The placeholder of an argument's value in usage and help: "ID", "COMMAND".
+std::string placeholder(const ArgSpec& arg) {
+  return arg.declared_value_name.empty() ? value_name(arg.id)
+                                         : std::string(arg.declared_value_name);
+}
+
 std::string named_display(const ArgSpec& arg) {
   const char short_name[] = {'-', arg.short_name, ',', ' ', '\0'};
   std::string left = arg.short_name != 0 ? short_name : "    ";
   left += "--";
   left += long_name(arg.id);
-  if (arg.takes_value()) left += concat({" <", value_name(arg.id), ">"});
+  if (arg.takes_value()) left += concat({" <", placeholder(arg), ">"});
   return left;
 }
 
@@ -62,16 +67,16 @@ std::string named_display(const ArgSpec& arg) {
 std::string argument_display(const ArgSpec& arg) {
   switch (arg.form) {
     case ArgForm::Option:
-      return concat({"--", long_name(arg.id), " <", value_name(arg.id), ">"});
+      return concat({"--", long_name(arg.id), " <", placeholder(arg), ">"});
     case ArgForm::Flag:
       return concat({"--", long_name(arg.id)});
     case ArgForm::List:
       return concat(
-          {arg.is_required ? "<" : "[", value_name(arg.id), arg.is_required ? ">..." : "]..."});
+          {arg.is_required ? "<" : "[", placeholder(arg), arg.is_required ? ">..." : "]..."});
     case ArgForm::Positional:
       break;
   }
-  return concat({arg.is_required ? "<" : "[", value_name(arg.id), arg.is_required ? ">" : "]"});
+  return concat({arg.is_required ? "<" : "[", placeholder(arg), arg.is_required ? ">" : "]"});
 }
 
 std::string usage_line(const CommandPath& path) {
@@ -102,7 +107,7 @@ std::string help_text(const CommandPath& path) {
     for (const CommandSpec& sub : command.subcommands) {
       if (!sub.hidden) rows.emplace_back(std::string(sub.name), std::string(sub.about_text));
     }
-    rows.emplace_back("help", std::string(kHelpAbout));
+    rows.emplace_back(std::string(kHelpCommand.name), std::string(kHelpCommand.about_text));
     append_section(out, "Commands", rows);
   }
 

@@ -4,14 +4,13 @@
 #include <limits>
 
 #include "cli/engine/help.hpp"
+#include "cli/engine/help_command.hpp"
 #include "cli/engine/values.hpp"
 #include "common/utf8.hpp"
 
 namespace vesk::cli::engine {
 
 namespace {
-
-constexpr std::string_view kHelpCommand = "help";
 
 bool is_dash_word(std::string_view word) {
   return word.size() > 1 && word.front() == '-';
@@ -98,7 +97,7 @@ class Matcher {
     for (std::size_t i = first_word; i < words_.size(); ++i) {
       const std::string_view word = words_[i];
       if (open_list != nullptr) {
-        slot(level, *open_list).list_end = static_cast<std::uint32_t>(i + 1);
+        if (auto failure = take_list_item(level, *open_list, i)) return failure;
         continue;
       }
       if (!options_ended) {
@@ -121,7 +120,7 @@ class Matcher {
           continue;
         }
         if (!command.subcommands.empty()) {
-          if (word == kHelpCommand) return help_for_names(level, i + 1);
+          if (word == kHelpCommand.name) return match_help(level, i + 1);
           const CommandSpec* chosen = find_subcommand(command, word);
           if (chosen == nullptr) return unknown_subcommand(command, level, word);
           if (auto failure = match_command(*chosen, level + 1, i + 1)) return failure;
@@ -131,11 +130,8 @@ class Matcher {
       const ArgSpec* target = nth_positional(command, positionals_filled++);
       if (target == nullptr) return unexpected(level, word);
       if (target->form == ArgForm::List) {
-        MatchedArg& list = slot(level, *target);
-        list.given = list.present = true;
-        list.list_begin = static_cast<std::uint32_t>(i);
-        list.list_end = static_cast<std::uint32_t>(i + 1);
         open_list = target;
+        if (auto failure = take_list_item(level, *target, i)) return failure;
         continue;
       }
       if (auto failure = store_value(level, *target, word)) return failure;
@@ -216,14 +212,34 @@ class Matcher {
                        concat({"invalid value ", quoted(text), " for '", argument_display(arg),
                                "': ", describe(*error)}));
       }
-    } else if (arg.type == ValueType::Text && !utf8::is_valid(text)) {
-      return failure(
-          FailureKind::BadValue, level,
-          concat({"invalid UTF-8 was found in the value of '", argument_display(arg), "'"}));
+    } else if (auto bad = check_text(level, arg, text)) {
+      return bad;
     }
     value.given = value.present = true;
     value.text = text;
     return std::nullopt;
+  }
+
+  // A list's items are texts, each checked as a text field's value is.
+  std::optional<MatchFailure> take_list_item(std::size_t level, const ArgSpec& list,
+                                             std::size_t i) {
+    if (auto bad = check_text(level, list, words_[i])) return bad;
+    MatchedArg& items = slot(level, list);
+    if (!items.given) {
+      items.given = items.present = true;
+      items.list_begin = static_cast<std::uint32_t>(i);
+    }
+    items.list_end = static_cast<std::uint32_t>(i + 1);
+    return std::nullopt;
+  }
+
+  // Text must be UTF-8; a path keeps whatever bytes it was given.
+  std::optional<MatchFailure> check_text(std::size_t level, const ArgSpec& arg,
+                                         std::string_view text) {
+    if (arg.type != ValueType::Text || utf8::is_valid(text)) return std::nullopt;
+    return failure(
+        FailureKind::BadValue, level,
+        concat({"invalid UTF-8 was found in the value of '", argument_display(arg), "'"}));
   }
 
   // A conflict holds both ways, whichever argument declared it.
@@ -281,14 +297,23 @@ class Matcher {
     return std::nullopt;
   }
 
-  // "help", optionally followed by the names of the subcommands whose help is wanted.
-  std::optional<MatchFailure> help_for_names(std::size_t level, std::size_t first_name) {
+  // `help` under the command at `level`: its words are matched as those of any subcommand (its
+  // own -h, "--", unknown options), then the names it collected choose whose help to show.
+  std::optional<MatchFailure> match_help(std::size_t level, std::size_t first_word) {
+    if (auto failure = match_command(kHelpCommand, level + 1, first_word)) return failure;
+    const MatchedArg& names = slot(level + 1, kHelpCommand.args[0]);
+    return help_for_names(level, MatchedLevel(out_, level + 1).list_items(names));
+  }
+
+  // The help of the command at `level`, or of the subcommand that `names` lead to from there.
+  std::optional<MatchFailure> help_for_names(std::size_t level,
+                                             std::span<const std::string_view> names) {
     std::size_t depth = level;
-    for (std::size_t i = first_name; i < words_.size(); ++i) {
+    for (const std::string_view name : names) {
       const CommandSpec& current = *out_.path_[depth].spec;
-      const CommandSpec* named = find_subcommand(current, words_[i]);
+      const CommandSpec* named = find_subcommand(current, name);
       if (named == nullptr || depth + 1 >= kMaxCommandDepth) {
-        return unknown_subcommand(current, depth, words_[i]);
+        return unknown_subcommand(current, depth, name);
       }
       out_.path_[++depth] = MatchedCommand{.spec = named};
     }

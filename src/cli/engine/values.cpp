@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/control_escapes.hpp"
 #include "common/utf8.hpp"
 
 namespace vesk::cli::engine {
@@ -49,7 +50,7 @@ std::string displayable(std::string_view word) {
       word.remove_prefix(1);
     }
   }
-  return out;
+  return escape_controls(out);
 }
 
 bool is_long_name_of(std::string_view id, std::string_view name) {

@@ -19,7 +19,8 @@ std::optional<NumberError> parse_unsigned(std::string_view text, std::uint64_t m
 
 std::string_view describe(NumberError error);
 
-// The word as it may stand in a message: byte sequences that are not UTF-8 become U+FFFD.
+// The word as it may stand in a message: byte sequences that are not UTF-8 become U+FFFD, and
+// control characters are escaped ("\u{1b}") so that the message sends none to a terminal.
 std::string displayable(std::string_view word);
 
 // Whether `name` (what follows "--") is the long name of the argument `id`: the identifier with
