@@ -57,8 +57,8 @@ int duplicate_above_standard_streams(int fd) {
 }
 
 int open_log_descriptor(const std::string& path, StandardDescriptors streams) {
-  // A stream's file is never opened anew: opening the pipe behind /dev/stdout again would wait
-  // for a reader when the reader has gone.
+  // A stream's file is never opened anew: the stream's descriptor already reaches it, and
+  // opening a named pipe again would wait for as long as its reader is gone.
   struct stat named {};
   if (::stat(path.c_str(), &named) == 0) {
     if (const std::optional<int> stream = stream_writing_to(named, streams)) {

@@ -287,11 +287,29 @@ TEST(DeferredOutput, ReportsTheTargetsRefusalAtFlush) {
   ::close(fd);
 }
 
+// A console that refuses its first writes with "no space" and takes the later ones.
+class RefusingConsole final : public OutputDevice {
+ public:
+  explicit RefusingConsole(int refusals) : refusals_(refusals) {}
+  void write(std::string_view piece) override {
+    if (refusals_ > 0) {
+      --refusals_;
+      throw OutputError(ENOSPC);
+    }
+    text.append(piece);
+  }
+  std::string text;
+
+ private:
+  int refusals_;
+};
+
 struct HandOverRow {
   std::string name;
-  bool console_full;  // the console refuses every write with "no space"
-  std::string log_after_flush;
-  int error = 0;  // of the flush
+  int refusals = 0;  // of the console
+  std::string console;
+  std::string log;
+  int error = 0;  // of the first hand-over
 };
 
 void PrintTo(const HandOverRow& row, std::ostream* out) {
@@ -301,14 +319,14 @@ void PrintTo(const HandOverRow& row, std::ostream* out) {
 class LogBehindTheConsole : public ::testing::TestWithParam<HandOverRow> {};
 
 // The log's lines wait for the report's text and follow it in the same hand-over; when the
-// console refuses the text, the lines behind it never reach the log.
+// console refuses the text, the lines behind it never reach the log, not even in a later
+// hand-over that the console takes.
 TEST_P(LogBehindTheConsole, LinesFollowTheConsolesText) {
+  const HandOverRow& row = GetParam();
   const TempDir dir;
   const std::string path = dir.path() + "/run.log";
-  StringOutput taking;
-  const int refusing = GetParam().console_full ? ::open("/dev/full", O_WRONLY) : -1;
-  FdOutputDevice refusing_device(refusing);
-  DeferredOutput out(refusing < 0 ? static_cast<OutputDevice&>(taking) : refusing_device);
+  RefusingConsole console(row.refusals);
+  DeferredOutput out(console);
   const auto log = LogFile::create(path);
   CoalescingReport report(make_run_report(ReportSettings{}, out), out, log.get());
   const Descriptor plain("plain_case");
@@ -319,15 +337,17 @@ TEST_P(LogBehindTheConsole, LinesFollowTheConsolesText) {
   log->case_done(done);
   report.on_case_done(done, state);
   EXPECT_EQ(read_file(path), "") << "written before the hand-over";
-  EXPECT_EQ(output_error_of([&] { report.flush(); }), GetParam().error);
-  EXPECT_EQ(read_file(path), GetParam().log_after_flush);
-  if (refusing >= 0) ::close(refusing);
+  EXPECT_EQ(output_error_of([&] { report.flush(); }), row.error);
+  EXPECT_EQ(output_error_of([&] { report.flush(); }), 0);
+  EXPECT_EQ(console.text, row.console);
+  EXPECT_EQ(read_file(path), row.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Consoles, LogBehindTheConsole,
-    ::testing::Values(HandOverRow{"console_takes_the_text", false, "ok plain_case\n"},
-                      HandOverRow{"console_refuses_the_text", true, "", ENOSPC}),
+    ::testing::Values(HandOverRow{"console_takes_the_text", 0,
+                                  "\nrunning 1 test\ntest plain_case ... ok\n", "ok plain_case\n"},
+                      HandOverRow{"console_refuses_the_text", 1, "", "", ENOSPC}),
     [](const ::testing::TestParamInfo<HandOverRow>& info) { return info.param.name; });
 
 }  // namespace
