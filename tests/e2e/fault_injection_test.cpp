@@ -254,9 +254,14 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+const std::string kNoSpace = "no space on device (os error 28): No space left on device";
+const std::string kBadDescriptor = "bad file descriptor (os error 9): Bad file descriptor";
+
 struct ConsoleRow {
   std::string name;
+  StdoutSetup stdout_setup;
   std::vector<std::string> arguments;
+  std::string error;
   std::size_t most_logged_lines = 0;
 };
 
@@ -267,69 +272,41 @@ void PrintTo(const ConsoleRow& row, std::ostream* out) {
 class LogNeverAheadOfTheConsole : public ::testing::TestWithParam<ConsoleRow> {};
 
 // Standard output refuses the first text handed to it: the log's lines behind that text are not
-// written, and no case is logged that the console could not report.
+// written, and no case is logged that the console could not report. A closed standard output
+// stays closed: the log file must not take descriptor 1 and with it the report.
 TEST_P(LogNeverAheadOfTheConsole, ConsoleRefusalLeavesTheLinesBehindItUnlogged) {
+  const ConsoleRow& row = GetParam();
   const ScratchDirectory scratch;
   const std::filesystem::path log = scratch.path() / "f.log";
-  std::vector<std::string> arguments = GetParam().arguments;
+  std::vector<std::string> arguments = row.arguments;
   arguments.insert(arguments.end(), {"--logfile", log.string()});
   SpawnRequest request = cli_parse(arguments, {});
-  request.stdout_setup = StdoutSetup::DevFull;
+  request.stdout_setup = row.stdout_setup;
   const ProcessOutcome outcome = run_process(request);
   ASSERT_TRUE(exited(outcome));
   EXPECT_EQ(outcome.exit_status, 101);
-  EXPECT_EQ(outcome.err, kLogfileWarning +
-                             "error: io error when listing tests: no space on device (os error "
-                             "28): No space left on device\n");
+  EXPECT_EQ(outcome.err,
+            kLogfileWarning + "error: io error when listing tests: " + row.error + "\n");
   const std::string logged = read_file(log);
-  EXPECT_LE(count_of(logged, "\n"), GetParam().most_logged_lines) << logged;
+  EXPECT_LE(count_of(logged, "\n"), row.most_logged_lines) << logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, LogNeverAheadOfTheConsole,
-    ::testing::Values(ConsoleRow{"listing", {"--list"}, 1}, ConsoleRow{"run", {}},
-                      ConsoleRow{"run_one_worker", {"--test-threads", "1"}},
-                      ConsoleRow{"run_eight_workers", {"--test-threads", "8"}},
-                      // every outcome is ready at once: none waits for a case thread
-                      ConsoleRow{"run_bench_ignores_every_case", {"--bench"}}),
+    ::testing::Values(
+        ConsoleRow{"full_listing", StdoutSetup::DevFull, {"--list"}, kNoSpace, 1},
+        ConsoleRow{"full_run", StdoutSetup::DevFull, {}, kNoSpace},
+        ConsoleRow{"full_run_one_worker", StdoutSetup::DevFull, {"--test-threads", "1"}, kNoSpace},
+        ConsoleRow{
+            "full_run_eight_workers", StdoutSetup::DevFull, {"--test-threads", "8"}, kNoSpace},
+        // every outcome is ready at once: none waits for a case thread
+        ConsoleRow{
+            "full_run_bench_ignores_every_case", StdoutSetup::DevFull, {"--bench"}, kNoSpace},
+        ConsoleRow{"closed_listing", StdoutSetup::Closed, {"--list"}, kBadDescriptor},
+        ConsoleRow{"closed_run", StdoutSetup::Closed, {"parse_doctor"}, kBadDescriptor},
+        ConsoleRow{
+            "closed_run_one_worker", StdoutSetup::Closed, {"--test-threads", "1"}, kBadDescriptor}),
     [](const ::testing::TestParamInfo<ConsoleRow>& info) { return info.param.name; });
-
-struct ClosedRow {
-  std::string name;
-  std::vector<std::string> arguments;
-};
-
-void PrintTo(const ClosedRow& row, std::ostream* out) {
-  *out << row.name;
-}
-
-class StandardOutputClosed : public ::testing::TestWithParam<ClosedRow> {};
-
-// Descriptor 1 is not open: the log file must not become standard output. The report's first
-// write fails as it does without a log, and the log gets nothing that the console refused.
-TEST_P(StandardOutputClosed, StaysAnIoErrorAndTheLogHoldsNoReport) {
-  const ScratchDirectory scratch;
-  const std::filesystem::path log = scratch.path() / "run.log";
-  std::vector<std::string> arguments = GetParam().arguments;
-  arguments.insert(arguments.end(), {"--logfile", log.string(), "parse_doctor"});
-  SpawnRequest request = cli_parse(arguments, {});
-  request.stdout_setup = StdoutSetup::Closed;
-  const ProcessOutcome outcome = run_process(request);
-  ASSERT_TRUE(exited(outcome));
-  EXPECT_EQ(outcome.exit_status, 101);
-  EXPECT_EQ(outcome.err, kLogfileWarning +
-                             "error: io error when listing tests: bad file descriptor (os error "
-                             "9): Bad file descriptor\n");
-  EXPECT_EQ(read_file(log), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, StandardOutputClosed,
-                         ::testing::Values(ClosedRow{"run", {}},
-                                           ClosedRow{"run_one_worker", {"--test-threads", "1"}},
-                                           ClosedRow{"listing", {"--list"}}),
-                         [](const ::testing::TestParamInfo<ClosedRow>& info) {
-                           return info.param.name;
-                         });
 
 struct SharedFileRow {
   std::string name;
