@@ -1,6 +1,7 @@
 #include "runner/loop/output_capture.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -156,7 +157,7 @@ TEST(InstallOutputRouting, CapturesCStdioPerThreadInWritingOrder) {
 }
 
 // A thread without a capture: its C stdio and iostream text reach the console in writing order,
-// although the iostream text waits in a buffer and the C stdio text does not.
+// and after fflush(stdout) ahead of what goes to the descriptor itself.
 TEST(InstallOutputRouting, UncapturedCStdioKeepsItsOrderWithTheIostreams) {
   install_output_routing();
   ::testing::internal::CaptureStdout();
@@ -164,7 +165,8 @@ TEST(InstallOutputRouting, UncapturedCStdioKeepsItsOrderWithTheIostreams) {
   std::printf("b ");
   std::cout << "c ";
   std::fputs("d\n", stdout);
-  std::cout << "e" << std::endl;
+  std::fflush(stdout);
+  ASSERT_EQ(::write(STDOUT_FILENO, "e\n", 2), 2);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "a b c d\ne\n");
 }
 
