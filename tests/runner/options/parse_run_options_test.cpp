@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--nocapture", "--nocapture"},
                  {},
                  "Option 'nocapture' given more than once"},
-        ErrorRow{"help_twice", {"-h", "-h"}, {}, "Option 'help' given more than once"}),
+        ErrorRow{"help_twice", {"-h", "-h"}, {}, "Option 'help' given more than once"},
+        ErrorRow{"color_value_control_byte",
+                 {"--color", "\x10"},
+                 {},
+                 "argument for --color must be auto, always, or never (was \\u{10})"}),
     [](const testing::TestParamInfo<ErrorRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -537,7 +541,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"seed_variable_empty",
                    {"-Zunstable-options", "--shuffle"},
                    unstable_with({{"VESK_TEST_SHUFFLE_SEED", ""}}),
-                   "the variable VESK_TEST_SHUFFLE_SEED holds ``, but it should be a number"}),
+                   "the variable VESK_TEST_SHUFFLE_SEED holds ``, but it should be a number"},
+        FailureRow{"time_before_seed_variable", kReportTime,
+                   unstable_with({{"VESK_TEST_SHUFFLE_SEED", "abc"}, {"VESK_TEST_TIME_UNIT", "x"}}),
+                   "Duration variable VESK_TEST_TIME_UNIT expected to have 2 numbers separated by "
+                   "comma, but got x"}),
     [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
