@@ -1,0 +1,15 @@
+// The reference of a command tree as a manual page (roff with the man macros, section 1) and as
+// Markdown, both rendered from the same model.
+#pragma once
+
+#include <string>
+
+#include "reference_model.hpp"
+
+namespace vesk::grammar_tool {
+
+std::string man_page(const Reference& reference);
+
+std::string markdown_reference(const Reference& reference);
+
+}  // namespace vesk::grammar_tool
