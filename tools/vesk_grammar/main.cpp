@@ -1,6 +1,8 @@
 // vesk-grammar: completions, manual page, Markdown reference and JSON parses of vesk, all from
 // vesk's command table. Its own command line is matched by the same engine as vesk's.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cli/text_form.hpp"
 #include "completion_scripts.hpp"
 #include "json_form.hpp"
+#include "page_date.hpp"
 #include "parse_outcome.hpp"
 #include "reference_pages.hpp"
 #include "standard_output.hpp"
@@ -59,7 +62,10 @@ Output run(const engine::MatchedLevel& chosen) {
     if (shell == "zsh") return {tool::zsh_completion(kVesk)};
     return {tool::fish_completion(kVesk)};
   }
-  if (name == "man") return {tool::man_page(tool::reference_of(kVesk))};
+  if (name == "man") {
+    const std::string date = tool::page_date(std::getenv("SOURCE_DATE_EPOCH"), std::time(nullptr));
+    return {tool::man_page(tool::reference_of(kVesk), date)};
+  }
   if (name == "markdown") return {tool::markdown_reference(tool::reference_of(kVesk))};
   return parse_words(chosen);
 }

@@ -13,7 +13,7 @@ constexpr std::size_t kWidth = 80;
 
 // Every ASCII punctuation character that could start or end markup is escaped.
 std::string escaped(std::string_view text) {
-  constexpr std::string_view kMarkup = "\\`*_{}[]<>()#+!|~&";
+  constexpr std::string_view kMarkup = "\\`*_[]<>|~&";
   std::string out;
   for (const char c : text) {
     if (kMarkup.find(c) != std::string_view::npos) out += '\\';
@@ -50,9 +50,10 @@ std::vector<std::string> words_of(std::string_view text) {
   return words;
 }
 
-// A word that would open a list when it begins a line ("-", "1.") is escaped there.
+// A word that would open a list or a heading when it begins a line ("-", "1.", "#") is escaped
+// there.
 std::string line_start(const std::string& word) {
-  if (word == "-") return "\\-";
+  if (word.starts_with('-') || word.starts_with('+') || word.starts_with('#')) return "\\" + word;
   const std::size_t digits = word.find_first_not_of("0123456789");
   if (digits > 0 && digits != std::string::npos && digits + 1 == word.size() &&
       (word[digits] == '.' || word[digits] == ')')) {
@@ -91,11 +92,9 @@ void append_entries(std::string& out, std::string_view heading,
   out += std::string(heading) + ":\n\n";
   for (const ArgumentEntry& entry : entries) {
     std::string text = code(entry.display);
-    std::string description = escaped(entry.help);
-    for (const std::string& note : entry.notes) {
-      description += (description.empty() ? "" : " ") + escaped(note);
+    if (const std::string description = description_of(entry); !description.empty()) {
+      text += ": " + escaped(description);
     }
-    if (!description.empty()) text += ": " + description;
     out += wrapped(text, "- ", "  ");
   }
   out += "\n";

@@ -102,19 +102,37 @@ CommandEntry help_entry_of(const CommandNode& parent) {
   return entry;
 }
 
+void add_commands(const CommandNode& node, std::vector<CommandEntry>& out) {
+  if (!node.is_root()) out.push_back(entry_of(node));
+  for (const CommandSpec& sub : node.command().subcommands) {
+    if (sub.hidden) continue;
+    CommandNode child = node;
+    child.path.push_back(&sub);
+    add_commands(child, out);
+  }
+  if (adds_help_subcommand(node.command())) out.push_back(help_entry_of(node));
+}
+
 }  // namespace
 
+std::string description_of(const ArgumentEntry& entry) {
+  std::string text(entry.help);
+  if (!text.empty() && !entry.notes.empty() && text.back() != '.') text += '.';
+  for (const std::string& note : entry.notes) {
+    if (!text.empty()) text += ' ';
+    text += note;
+  }
+  return text;
+}
+
 Reference reference_of(const CommandSpec& root) {
-  const std::vector<CommandNode> visible = commands_of(root, false);
+  const CommandNode root_node{{&root}};
   Reference reference{.name = root.name,
                       .about = root.about_text,
                       .version = root.version,
-                      .synopsis = usage_of(visible.front()),
+                      .synopsis = usage_of(root_node),
                       .options = options_entries(root)};
-  for (const CommandNode& node : visible) {
-    if (!node.is_root()) reference.commands.push_back(entry_of(node));
-    if (adds_help_subcommand(node.command())) reference.commands.push_back(help_entry_of(node));
-  }
+  add_commands(root_node, reference.commands);
   reference.exit_statuses = {
       {0, {}, "The command line was read as a command; what the command does decides the rest."},
       {0, {}, "Help or the version was asked for; the text is printed on standard output."},

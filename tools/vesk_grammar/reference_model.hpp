@@ -20,6 +20,9 @@ struct ArgumentEntry {
   std::vector<std::string> notes;
 };
 
+// The help text and the notes as one text of sentences.
+std::string description_of(const ArgumentEntry& entry);
+
 struct SubcommandEntry {
   std::string_view name;
   std::string_view about;
@@ -46,7 +49,9 @@ struct Reference {
   std::string_view version = {};
   std::string synopsis = {};
   std::vector<ArgumentEntry> options = {};  // the root's own
-  std::vector<CommandEntry> commands = {};  // every visible command below the root, depth first
+  // Every visible command below the root, depth first; the engine's `help` of a command follows
+  // the command's own subcommands.
+  std::vector<CommandEntry> commands = {};
   std::vector<ExitEntry> exit_statuses = {};
 };
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "reference_model.hpp"
 
 namespace vesk::grammar_tool {
 
-std::string man_page(const Reference& reference);
+// `date` is the page's date as .TH shows it: YYYY-MM-DD, written as it is.
+std::string man_page(const Reference& reference, std::string_view date);
 
 std::string markdown_reference(const Reference& reference);
 
