@@ -43,7 +43,7 @@ std::string word_of(const OptionEntry& option, bool short_form) {
 // options it conflicts with, so that none of them is offered once it is given.
 void append_option_specs(const OptionEntry& option, const std::vector<OptionEntry>& all,
                          std::vector<std::string>& specs) {
-  std::string excluded = option.is_builtin ? "- *" : option_words(option);
+  std::string excluded = option.is_builtin ? "- : *" : option_words(option);
   for (std::string_view id : option.excludes) {
     for (const OptionEntry& other : all) {
       if (other.id == id) excluded += " " + option_words(other);
