@@ -20,6 +20,9 @@ std::string_view value_kind(ValueType type);
 // The words that give an option: "-m --message" (short first).
 std::string option_words(const OptionEntry& option);
 
+// The comment lines that open a script: what it is and where it comes from.
+std::string generated_header(std::string_view shell, std::string_view program);
+
 // Every `from` in `text` replaced by `to`.
 void replace_all(std::string& text, std::string_view from, std::string_view to);
 
