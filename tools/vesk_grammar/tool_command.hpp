@@ -18,10 +18,12 @@ inline constexpr engine::CommandSpec kShells[] = {
 
 inline constexpr engine::ArgSpec kParseArgs[] = {
     engine::flag("json").help("Print the parse as one JSON document on one line"),
-    engine::trailing_list("word").help(
-        "The words after \"vesk\". The first WORD and every word after it are all WORDs, also "
-        "those that begin with \"-\"; a first WORD that begins with \"-\" needs \"--\" before "
-        "it, and --json must stand before the first WORD"),
+    // Words are handed to vesk's grammar byte for byte: it decides what is valid text.
+    engine::trailing_list("word", engine::ValueType::Path)
+        .help(
+            "The words after \"vesk\". The first WORD and every word after it are all WORDs, also "
+            "those that begin with \"-\"; a first WORD that begins with \"-\" needs \"--\" before "
+            "it, and --json must stand before the first WORD"),
 };
 
 inline constexpr engine::CommandSpec kToolCommands[] = {
