@@ -12,8 +12,9 @@ std::string concat(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// A word of the command line as an error line shows it: control characters escaped, so that the
-// error stays one line whatever the word holds; every other byte as typed.
+// A word of the command line or a variable's value as a message shows it: control characters
+// escaped, so that the message stays one line and never drives the terminal whatever the text
+// holds; every other byte as typed.
 std::string shown(std::string_view word) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
@@ -108,12 +109,12 @@ std::string_view logfile_deprecated_warning() {
 
 std::string duration_without_comma(std::string_view variable, std::string_view value) {
   return concat({"Duration variable ", variable,
-                 " expected to have 2 numbers separated by comma, but got ", value});
+                 " expected to have 2 numbers separated by comma, but got ", shown(value)});
 }
 
 std::string duration_not_a_number(std::string_view variable, std::string_view part) {
-  return concat(
-      {"Duration value in variable ", variable, " is expected to be a number, but got ", part});
+  return concat({"Duration value in variable ", variable, " is expected to be a number, but got ",
+                 shown(part)});
 }
 
 std::string warn_time_above_critical() {
@@ -121,12 +122,13 @@ std::string warn_time_above_critical() {
 }
 
 std::string shuffle_seed_variable_not_a_number(std::string_view variable, std::string_view value) {
-  return concat({"the variable ", variable, " holds `", value, "`, but it should be a number"});
+  return concat(
+      {"the variable ", variable, " holds `", shown(value), "`, but it should be a number"});
 }
 
 std::string worker_count_variable_not_positive(std::string_view variable, std::string_view value) {
-  return concat(
-      {"the variable ", variable, " holds `", value, "`, but it should be a positive integer"});
+  return concat({"the variable ", variable, " holds `", shown(value),
+                 "`, but it should be a positive integer"});
 }
 
 }  // namespace vesk::runner::messages
