@@ -79,35 +79,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitRow{"largest", "18446744073709551615,18446744073709551615"}),
     [](const ::testing::TestParamInfo<LimitRow>& info) { return std::string(info.param.name); });
 
-// An address-space limit (set by the shell, then the runner takes its place) at sizes from "not
-// even the options" to "the whole run": every run ends by exit, either with the complete report
-// or with the one error line and 101. Cases may be refused their threads on the way (they then
-// run on the loop's thread), which changes nothing in the report.
+// cli_parse under an address-space limit (set by prlimit, which then becomes cli_parse).
+SpawnRequest limited(std::size_t kibibytes, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(),
+                   {"prlimit", "--as=" + std::to_string(kibibytes * 1024), VESK_CLI_PARSE_PATH});
+  return {.program = "/usr/bin/prlimit",
+          .arguments = std::move(arguments),
+          .environment = {"TERM=xterm"}};
+}
+
+// Below some limit the process cannot even start (the C library's start-up faults), which no
+// program can help. So the smallest limit that runs a plain listing is measured first; eight
+// filters of 100 kB each then take up more than that start-up room on the stack and as copies on
+// the heap, and limits above it run out of memory at various points of the runner's own work.
+// Every such run ends by exit, with the one error line and 101, or with the whole report.
 TEST(OutOfMemory, EndsWithOneErrorLineOrTheWholeReport) {
   if (kSanitizerReservesMemory) {
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit a small address-space limit, and "
                     "its allocator ends the process where memory runs out";
   }
+  std::size_t starts = 1024;
+  while (starts < 65536 && !exited(run_process(limited(starts, {"--list", "nomatch"})))) {
+    starts += 128;
+  }
+  ASSERT_LT(starts, 65536u) << "cli_parse does not start even with 64 MiB";
+  const std::vector<std::string> filters(8, std::string(100'000, 'a'));
   bool ran_out = false;
   bool ran_whole = false;
-  for (const int kibibytes : {1000, 2000, 2440, 3000, 4000, 6000, 10000, 20000, 60000}) {
-    SCOPED_TRACE("ulimit -v " + std::to_string(kibibytes));
-    const ProcessOutcome outcome = run_process(
-        {.program = "/bin/sh",
-         .arguments = {"sh", "-c",
-                       "ulimit -v " + std::to_string(kibibytes) + " && exec \"$0\" \"$@\"",
-                       VESK_CLI_PARSE_PATH, "--color", "always"},
-         .environment = {"TERM=xterm"}});
+  for (std::size_t extra = 1024; extra <= 8192; extra += 512) {
+    SCOPED_TRACE("address space " + std::to_string(starts + extra) + " KiB");
+    std::vector<std::string> arguments = {"--color", "always"};
+    arguments.insert(arguments.end(), filters.begin(), filters.end());
+    const ProcessOutcome outcome = run_process(limited(starts + extra, arguments));
     ASSERT_TRUE(exited(outcome));
     if (outcome.exit_status == 0) {
       ran_whole = true;
       EXPECT_EQ(outcome.err, "");
-      EXPECT_NE(outcome.out.find("test result: \x1b"), std::string::npos) << outcome.out;
+      EXPECT_NE(outcome.out.find("test result: \x1b[32mok"), std::string::npos) << outcome.out;
       continue;
     }
+    ran_out = true;
     EXPECT_EQ(outcome.exit_status, 101);
     EXPECT_EQ(outcome.err, "error: out of memory\n");
-    ran_out = true;
   }
   EXPECT_TRUE(ran_out) << "memory never ran out: the limits are too large to test anything";
   EXPECT_TRUE(ran_whole) << "no run had memory enough";
