@@ -71,4 +71,5 @@ test-reproducible: deps
 	tests/reproducible/check.sh $(JOBS)
 
 clean:
+	if [ -d build/bazel ]; then chmod -R u+w build/bazel; fi  # Bazel leaves its output read-only
 	rm -rf build

@@ -23,7 +23,7 @@ function(_cli_parse_listing out_var executable timeout)
     string(REPLACE "\n" ";" lines "${listing}")
   endif()
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[^ ;\\[\\]]+: [a-z]+$")
+    if(NOT line MATCHES "^[^ ]+: [a-z]+$")
       message(FATAL_ERROR
         "Listing the cases of ${executable} (--list -q ${ARGN}) gave a line that names no case: "
         "\"${line}\"")
@@ -70,14 +70,15 @@ function(cli_parse_add_cases)
   _cli_parse_quoted(properties ${arg_PROPERTIES})
   set(content "")
   foreach(line IN LISTS listed)
-    string(REGEX MATCH "^(.*): ([a-z]+)$" ignored_match "${line}")
+    string(REGEX MATCH "^(.*): ([a-z]+)$" matched "${line}")
     set(name "${CMAKE_MATCH_1}")
     set(kind "${CMAKE_MATCH_2}")
     set(test "${arg_TEST_PREFIX}${name}")
     string(APPEND content
       "add_test([==[${test}]==] [==[${arg_EXECUTABLE}]==] --exact [==[${name}]==]${extra_args})\n"
       "set_tests_properties([==[${test}]==] PROPERTIES LABELS [==[${kind}]==]${properties})\n")
-    if(name IN_LIST ignored)
+    list(FIND ignored "${name}" ignored_at)
+    if(NOT ignored_at EQUAL -1)
       # An ignored case runs to the summary "0 passed; 0 failed; 1 ignored" with status 0.
       string(APPEND content
         "set_tests_properties([==[${test}]==] PROPERTIES SKIP_REGULAR_EXPRESSION "

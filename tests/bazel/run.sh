@@ -32,7 +32,7 @@ cp "$cli_parse" "$workspace/cli_parse"
 log="$state/bazel.log"
 # --batch: no Bazel server is left running afterwards. --nocache_test_results: the cases run on
 # every call, also when neither the executable nor the workspace changed.
-(cd "$workspace" && bazel --batch --output_user_root="$state/root" --nosystem_rc --nohome_rc \
+(cd "$workspace" && bazel --batch --output_user_root="$state/root" --nohome_rc \
   test "//:$target" --spawn_strategy=local --nocache_test_results --test_summary=detailed \
   --test_output=errors --noshow_progress) >"$log" 2>&1 || fail "bazel test" "$log"
 

@@ -25,6 +25,10 @@ expect_in() {  # FILE TEXT
   grep -qF -- "$2" "$1" || fail "expected \"$2\" in the output of $(basename "$1")" "$1"
 }
 
+expect_line() {  # FILE EXTENDED-REGEX
+  grep -qE -- "$2" "$1" || fail "expected a line matching /$2/ in $(basename "$1")" "$1"
+}
+
 cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" ||
   fail "cmake --install" "$work/install.log"
 
@@ -49,9 +53,10 @@ expect_in "$work/one.log" "100% tests passed, 0 tests failed out of 1"
 # 2. Ignored and expected-to-stop cases, and the labels.
 configure kinds -DDOWNSTREAM_RUNNER="$fixture_runner"
 ctest --test-dir "$work/kinds" >"$work/kinds.log" 2>&1 || fail "ctest over the fixture" "$work/kinds.log"
-expect_in "$work/kinds.log" "fixture.fixture_passes ..................   Passed"
-expect_in "$work/kinds.log" "fixture.fixture_stops ...................   Passed"
-expect_in "$work/kinds.log" "fixture.fixture_ignored ................***Skipped"
+expect_line "$work/kinds.log" 'fixture\.fixture_passes \.+ +Passed'
+expect_line "$work/kinds.log" 'fixture\.fixture_stops \.+ +Passed'
+expect_line "$work/kinds.log" 'fixture\.fixture_ignored \.+\*+Skipped'
+expect_line "$work/kinds.log" 'fixture\.fixture_ignored \(Skipped\)' 
 expect_in "$work/kinds.log" "100% tests passed, 0 tests failed out of 3"
 ctest --test-dir "$work/kinds" -N -L '^test$' >"$work/labels.log" 2>&1
 expect_in "$work/labels.log" "Total Tests: 3"
