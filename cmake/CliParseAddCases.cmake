@@ -1,10 +1,12 @@
 # Run by ctest, through the file that cli_parse_discover_cases generates: lists the runner's cases
-# and writes the add_test calls for them (see CliParseDiscoverCases.cmake).
+# and writes the add_test calls for them (see CliParseDiscoverCases.cmake). Defines functions
+# only, so that the discovery module can include it for _cli_parse_bracketed.
 include_guard(GLOBAL)
 
 # The listed cases as "name: kind" items of `out_var`; a failing listing stops ctest with the
 # runner's own error output.
 function(_cli_parse_listing out_var executable timeout)
+  string(JOIN " " arguments --list -q ${ARGN})
   execute_process(
     COMMAND "${executable}" --list -q ${ARGN}
     RESULT_VARIABLE status
@@ -12,10 +14,12 @@ function(_cli_parse_listing out_var executable timeout)
     ERROR_VARIABLE errors
     TIMEOUT ${timeout})
   if(NOT status STREQUAL "0")
+    # Indented lines are shown as they are, not refilled: the runner's error line stays whole.
     string(STRIP "${errors}" errors)
+    string(REPLACE "\n" "\n  " errors "${errors}")
     message(FATAL_ERROR
-      "Listing the cases of ${executable} (--list -q ${ARGN}) failed with status ${status}:\n"
-      "${errors}")
+      "Listing the cases of ${executable} (${arguments}) failed with status ${status}:\n"
+      "  ${errors}")
   endif()
   string(REGEX REPLACE "\n$" "" listing "${listing}")
   set(lines "")
@@ -25,14 +29,15 @@ function(_cli_parse_listing out_var executable timeout)
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "^[^ ]+: [a-z]+$")
       message(FATAL_ERROR
-        "Listing the cases of ${executable} (--list -q ${ARGN}) gave a line that names no case: "
+        "Listing the cases of ${executable} (${arguments}) gave a line that names no case: "
         "\"${line}\"")
     endif()
   endforeach()
   set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
-function(_cli_parse_quoted out_var)
+# The items as bracket arguments, which keep every character, separators and empty items too.
+function(_cli_parse_bracketed out_var)
   set(text "")
   foreach(item IN LISTS ARGN)
     string(APPEND text " [==[${item}]==]")
@@ -40,42 +45,41 @@ function(_cli_parse_quoted out_var)
   set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-function(cli_parse_add_cases)
-  cmake_parse_arguments(PARSE_ARGV 0 arg ""
-    "EXECUTABLE;INCLUDE_FILE;TESTS_FILE;TEST_PREFIX;TIMEOUT" "EXTRA_ARGS;PROPERTIES")
-
-  if(NOT EXISTS "${arg_EXECUTABLE}")
+# Lists the cases of `executable` and writes their tests to `tests_file`; `extra_args_var` and
+# `properties_var` name the variables that hold EXTRA_ARGS and PROPERTIES.
+function(cli_parse_add_cases executable include_file tests_file test_prefix timeout
+         extra_args_var properties_var)
+  if(NOT EXISTS "${executable}")
     # Not built yet: one test that fails and says so, as ctest does for a missing command.
-    file(WRITE "${arg_TESTS_FILE}"
-      "add_test([==[${arg_TEST_PREFIX}NOT_BUILT]==] [==[${arg_EXECUTABLE}]==])\n")
+    file(WRITE "${tests_file}" "add_test([==[${test_prefix}NOT_BUILT]==] [==[${executable}]==])\n")
     return()
   endif()
   # The listing is taken again when the executable or the registration changed since the last.
-  if(EXISTS "${arg_TESTS_FILE}"
-     AND NOT "${arg_EXECUTABLE}" IS_NEWER_THAN "${arg_TESTS_FILE}"
-     AND NOT "${arg_INCLUDE_FILE}" IS_NEWER_THAN "${arg_TESTS_FILE}")
+  if(EXISTS "${tests_file}"
+     AND NOT "${executable}" IS_NEWER_THAN "${tests_file}"
+     AND NOT "${include_file}" IS_NEWER_THAN "${tests_file}")
     return()
   endif()
-  file(REMOVE "${arg_TESTS_FILE}")
+  file(REMOVE "${tests_file}")
 
-  _cli_parse_listing(listed "${arg_EXECUTABLE}" "${arg_TIMEOUT}")
-  _cli_parse_listing(ignored_lines "${arg_EXECUTABLE}" "${arg_TIMEOUT}" --ignored)
+  _cli_parse_listing(listed "${executable}" "${timeout}")
+  _cli_parse_listing(ignored_lines "${executable}" "${timeout}" --ignored)
   set(ignored "")
   foreach(line IN LISTS ignored_lines)
     string(REGEX REPLACE ": [a-z]+$" "" name "${line}")
     list(APPEND ignored "${name}")
   endforeach()
 
-  _cli_parse_quoted(extra_args ${arg_EXTRA_ARGS})
-  _cli_parse_quoted(properties ${arg_PROPERTIES})
+  _cli_parse_bracketed(extra_args ${${extra_args_var}})
+  _cli_parse_bracketed(properties ${${properties_var}})
   set(content "")
   foreach(line IN LISTS listed)
     string(REGEX MATCH "^(.*): ([a-z]+)$" matched "${line}")
     set(name "${CMAKE_MATCH_1}")
     set(kind "${CMAKE_MATCH_2}")
-    set(test "${arg_TEST_PREFIX}${name}")
+    set(test "${test_prefix}${name}")
     string(APPEND content
-      "add_test([==[${test}]==] [==[${arg_EXECUTABLE}]==] --exact [==[${name}]==]${extra_args})\n"
+      "add_test([==[${test}]==] [==[${executable}]==] --exact [==[${name}]==]${extra_args})\n"
       "set_tests_properties([==[${test}]==] PROPERTIES LABELS [==[${kind}]==]${properties})\n")
     list(FIND ignored "${name}" ignored_at)
     if(NOT ignored_at EQUAL -1)
@@ -85,5 +89,5 @@ function(cli_parse_add_cases)
         "[==[ok\\. 0 passed; 0 failed; 1 ignored;]==])\n")
     endif()
   endforeach()
-  file(WRITE "${arg_TESTS_FILE}" "${content}")
+  file(WRITE "${tests_file}" "${content}")
 endfunction()

@@ -19,15 +19,7 @@
 include_guard(GLOBAL)
 
 set(_CLI_PARSE_ADD_CASES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/CliParseAddCases.cmake")
-
-# The items as bracket arguments, which keep every character, separators and empty items too.
-function(_cli_parse_bracketed out_var)
-  set(text "")
-  foreach(item IN LISTS ARGN)
-    string(APPEND text " [==[${item}]==]")
-  endforeach()
-  set(${out_var} "${text}" PARENT_SCOPE)
-endfunction()
+include("${_CLI_PARSE_ADD_CASES_SCRIPT}")
 
 function(cli_parse_discover_cases target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_PREFIX;DISCOVERY_TIMEOUT" "EXTRA_ARGS;PROPERTIES")
@@ -58,16 +50,19 @@ function(cli_parse_discover_cases target)
 
   _cli_parse_bracketed(extra_args ${arg_EXTRA_ARGS})
   _cli_parse_bracketed(properties ${arg_PROPERTIES})
+  # The lists travel in variables, so that no item can be mistaken for a keyword (a property
+  # named TIMEOUT, say).
   set(content "include([==[${_CLI_PARSE_ADD_CASES_SCRIPT}]==])
+set(_cli_parse_extra_args${extra_args})
+set(_cli_parse_properties${properties})
 cli_parse_add_cases(
-  EXECUTABLE [==[$<TARGET_FILE:${target}>]==]
-  INCLUDE_FILE [==[${base}_include.cmake]==]
-  TESTS_FILE [==[${base}_tests.cmake]==]
-  TEST_PREFIX [==[${arg_TEST_PREFIX}]==]
-  TIMEOUT [==[${arg_DISCOVERY_TIMEOUT}]==]
-  EXTRA_ARGS${extra_args}
-  PROPERTIES${properties}
-)
+  [==[$<TARGET_FILE:${target}>]==]
+  [==[${base}_include.cmake]==]
+  [==[${base}_tests.cmake]==]
+  [==[${arg_TEST_PREFIX}]==]
+  [==[${arg_DISCOVERY_TIMEOUT}]==]
+  _cli_parse_extra_args
+  _cli_parse_properties)
 include([==[${base}_tests.cmake]==])
 ")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")

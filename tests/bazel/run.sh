@@ -48,9 +48,8 @@ for ((shard = 1; shard <= shards; shard++)); do
   mapfile -t cases < <(grep -o '<testcase classname="[a-z]*" name="[a-z_]*"' "$dir/test.xml" |
     sed 's/.* name="\([a-z_]*\)"/\1/')
   [[ ${#cases[@]} -gt 0 ]] || fail "shard $shard ran no case" "$dir/test.xml"
-  # Bazel passes a path under the shard's directory and keeps the file when it was touched.
-  status_files=$(find "$dir" "$workspace/bazel-out" -path "*shard_${shard}_of_${shards}*" -name '*.shard' 2>/dev/null | head -1)
-  [[ -n "$status_files" ]] || fail "shard $shard did not touch TEST_SHARD_STATUS_FILE" "$dir/test.log"
+  # Bazel's TEST_SHARD_STATUS_FILE is this test.shard; it exists only when the runner touched it.
+  [[ -f "$dir/test.shard" ]] || fail "shard $shard did not touch TEST_SHARD_STATUS_FILE" "$dir/test.log"
   echo "shard $shard of $shards: ${#cases[@]} cases"
   all_cases+=("${cases[@]}")
 done

@@ -45,8 +45,9 @@ ctest --test-dir "$work/cases" -j 2 >"$work/cases.log" 2>&1 || fail "ctest over 
 expect_in "$work/cases.log" "100% tests passed, 0 tests failed out of 43"
 ctest --test-dir "$work/cases" -V -R '^cli_parse\.parse_live_start$' >"$work/one.log" 2>&1 ||
   fail "ctest -R parse_live_start" "$work/one.log"
-expect_in "$work/one.log" "--exact parse_live_start"
+expect_in "$work/one.log" "\"--exact\" \"parse_live_start\""
 expect_in "$work/one.log" "running 1 test"
+expect_in "$work/one.log" "Test timeout computed to be: 60"
 expect_in "$work/one.log" "test parse_live_start ... ok"
 expect_in "$work/one.log" "100% tests passed, 0 tests failed out of 1"
 

@@ -43,18 +43,6 @@ std::vector<std::string> files_in(const fs::path& directory) {
   return names;
 }
 
-// The names of the "test NAME ... ok" lines of a pretty report.
-std::vector<std::string> cases_run(const std::string& report) {
-  static const std::regex case_line("test ([a-z_]+) \\.\\.\\. ok");
-  std::vector<std::string> names;
-  std::istringstream lines(report);
-  std::smatch match;
-  for (std::string line; std::getline(lines, line);) {
-    if (std::regex_match(line, match, case_line)) names.push_back(match[1]);
-  }
-  return names;
-}
-
 std::vector<std::string> listed_cases(const std::vector<std::string>& arguments) {
   std::vector<std::string> list = {"--list", "-q"};
   list.insert(list.end(), arguments.begin(), arguments.end());
@@ -108,7 +96,7 @@ TEST_P(Sharding, ShardsTogetherRunEverySelectedCaseOnce) {
     for (std::size_t position = index; position < selected.size(); position += row.count) {
       expected.push_back(selected[position]);
     }
-    const std::vector<std::string> ran = cases_run(run.out);
+    const std::vector<std::string> ran = passed_case_names(run.out);
     EXPECT_EQ(ran, expected) << "shard " << index;
     EXPECT_NE(run.out.find("\nrunning " + std::to_string(expected.size()) + " test"),
               std::string::npos)
@@ -234,7 +222,7 @@ TEST(XmlOutputFile, HoldsTheJunitDocumentWhateverTheConsoleFormat) {
   const ProcessOutcome junit = run_cli_parse(
       {"--format", "junit", "-Z", "unstable-options", "--test-threads", "1"}, {kUnstable});
   ASSERT_EQ(junit.exit_status, 0) << junit.err;
-  for (const std::string& format : {"pretty", "terse"}) {
+  for (const char* format : {"pretty", "terse"}) {
     const ProcessOutcome run = run_cli_parse({"--format", format, "--test-threads", "1"},
                                              {"XML_OUTPUT_FILE=" + xml.string()});
     ASSERT_EQ(run.exit_status, 0) << run.err;
