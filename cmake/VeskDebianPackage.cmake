@@ -5,6 +5,11 @@ set(VESK_PACKAGE_CONTACT "cli_parse maintainers <cli-parse@vesk.invalid>"
 
 set(doc_dir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${VESK_DEBIAN_PACKAGE_NAME}")
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" DESTINATION ${doc_dir})
+# The executables are linked statically on purpose (they start in a fraction of the time); the
+# override tells lintian so.
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides"
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME ${VESK_DEBIAN_PACKAGE_NAME})
 # Debian keeps changelogs compressed at the highest level and without a time stamp (-n), so that
 # the package stays the same from build to build.
 set(changelog "${PROJECT_SOURCE_DIR}/packaging/changelog")
@@ -23,8 +28,12 @@ set(CPACK_PACKAGE_NAME ${VESK_DEBIAN_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VESK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "conformance cases of the vesk command line, with their runner")
-set(CPACK_PACKAGE_DESCRIPTION
-    "cli_parse runs the 43 conformance cases of the command-line grammar of vesk, a messaging tool for coding agents, and reports them in the pretty, terse, json or junit format. vesk-parse feeds words to the same grammar. A CMake package registers the cases with CTest.")
+# One line of the extended description per line here: Debian keeps them under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "cli_parse runs the 43 conformance cases of the command-line grammar of vesk,"
+  "a messaging tool for coding agents, and reports them in the pretty, terse,"
+  "json or junit format. vesk-parse feeds words to the same grammar. A CMake"
+  "package registers the cases with CTest.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -15,9 +15,11 @@ fail() {
   exit 1
 }
 
-# As a user types it, not as a sub-make of the Makefile's own targets.
+# As a user types it in the project's root, not as a sub-make of the Makefile's own targets. (With
+# `make -C DIR`, make itself announces the directory on standard output before it reads the
+# Makefile; `make -C DIR --no-print-directory run` keeps it quiet.)
 user_make() {
-  env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -C "$root" run "$@"
+  (cd "$root" && env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make run "$@")
 }
 
 # A source file newer than its object: the build has work to do and reports it.

@@ -30,7 +30,7 @@ rm -rf "$build_dir/packages"
 (cd "$build_dir" && cpack -G DEB) >"$work/cpack.log" 2>&1 || fail "cpack -G DEB" "$work/cpack.log"
 deb=$(ls "$build_dir"/packages/"$package"_*.deb)
 echo "package: $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 dpkg-deb --contents "$deb"
 
 # Errors fail the check; warnings and notes are shown for the record.
