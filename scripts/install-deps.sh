@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ncurses-bin ncurses-term libxml2-utils
   # Bazel, offline with Debian's rules_java (tests/bazel); the Debian package and its checks.
-  bazel-bootstrap bazel-rules-java dpkg-dev lintian file
+  bazel-bootstrap bazel-rules-java dpkg-dev lintian
 )
 
 missing=()
