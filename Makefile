@@ -1,28 +1,41 @@
 # The two commands a newcomer needs:
-#   make run ARGS='...'   build in release mode and run cli_parse (all cases) with ARGS
+#   make run ARGS='...'   build in release mode and run cli_parse (all cases) with ARGS; the
+#                         build's own output goes to standard error, so standard output is
+#                         exactly cli_parse's (`make run ARGS=... > report` holds the report alone)
 #   make test             build and run every test: under AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, the threaded tests and a full run under
-#                         ThreadSanitizer, each fuzzer for a bounded time, and the release
-#                         build of `make run`
+#                         ThreadSanitizer, each fuzzer for a bounded time, the release build of
+#                         `make run`, and the checks of what users plug the cases into: Bazel,
+#                         the Debian package, reproducible executables
 ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+
+# "Entering directory" lines would land in `make run`'s standard output.
+MAKEFLAGS += --no-print-directory
 
 export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run test test-asan test-tsan test-fuzz test-release deps docs clean
+.PHONY: run release package test test-asan test-tsan test-fuzz test-release test-bazel \
+	test-package test-reproducible deps docs clean
 
 deps:
 	@scripts/install-deps.sh
 
-run: deps
+release: deps
 	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_TESTS=OFF >/dev/null
-	@cmake --build build/release -j $(JOBS)
+	@cmake --build build/release -j $(JOBS) >&2
+
+run: release
 	@./build/release/runner/cli_parse $(ARGS)
 
-test: deps test-asan test-tsan test-fuzz test-release
+# The Debian package of the release build, in build/release/packages/.
+package: release
+	cd build/release && cpack -G DEB
+
+test: deps test-asan test-tsan test-fuzz test-release test-bazel test-package test-reproducible
 
 test-asan:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=address,undefined
@@ -39,9 +52,23 @@ test-tsan:
 test-fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
 
-# What `make run` builds, with every case run once more: release builds see other warnings.
+# What `make run` builds, with every case run once more (release builds see other warnings), and
+# `make run` redirected to a file, which must hold cli_parse's report alone.
 test-release:
-	$(MAKE) --no-print-directory run ARGS='-q'
+	$(MAKE) run ARGS='-q'
+	tests/make_run/check.sh
+
+# The cases as one Bazel test in four shards (tests/bazel/README.md).
+test-bazel: release
+	tests/bazel/run.sh build/release/runner/cli_parse build/bazel
+
+# cpack, lintian, dpkg -i and dpkg -r of the Debian package (needs root, as dpkg -i does).
+test-package: release
+	tests/package/check.sh build/release
+
+# Two release builds from two directories, compared byte for byte (builds twice, no cache).
+test-reproducible: deps
+	tests/reproducible/check.sh $(JOBS)
 
 # The vesk reference in docs/vesk.md, from the command table (a test fails while it is stale).
 docs:
@@ -50,4 +77,5 @@ docs:
 	./build/release/tools/vesk_grammar/vesk-grammar markdown > docs/vesk.md
 
 clean:
+	if [ -d build/bazel ]; then chmod -R u+w build/bazel; fi  # Bazel leaves its output read-only
 	rm -rf build

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "runner/engine/engine_requests.hpp"
+#include "runner/engine/junit_file_report.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/loop/shuffle_seed.hpp"
 #include "runner/loop/stack_size.hpp"
@@ -37,6 +39,14 @@ void tell(const ProcessStreams& io, std::string_view text) {
     FdOutputDevice(io.stderr_fd).write(text);
   } catch (const OutputError&) {
   }
+}
+
+int error_line(const ProcessStreams& io, std::string_view message) {
+  std::string line = "error: ";
+  line += message;
+  line += '\n';
+  tell(io, line);
+  return kFailure;
 }
 
 int io_error(const ProcessStreams& io, const OutputError& error) {
@@ -87,7 +97,7 @@ int list_cases(const RunOptions& options, const Selection& selection, const Proc
 }
 
 int run_cases(const RunOptions& options, const Selection& selection, const Environment& env,
-              const ProcessStreams& io, DeferredOutput& out) {
+              const EngineRequests& engine, const ProcessStreams& io, DeferredOutput& out) {
   std::optional<std::size_t> from_variable;
   if (!options.test_threads) {
     auto parsed = parse_worker_count_variable(env);
@@ -115,7 +125,10 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   settings.time_options = options.time_options;
 
   const auto log = open_log(options, io);
-  const auto report = open_report(settings, out, log.get());
+  auto report = open_report(settings, out, log.get());
+  if (engine.xml_output_file) {
+    report = std::make_unique<JunitFileReport>(std::move(report), *engine.xml_output_file);
+  }
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
   return report->on_run_end(state) ? kSuccess : kFailure;
@@ -134,11 +147,7 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
     return kSuccess;
   }
   if (const auto* error = std::get_if<OptionsError>(&parsed)) {
-    std::string line = "error: ";
-    line += error->message;
-    line += '\n';
-    tell(io, line);
-    return kFailure;
+    return error_line(io, error->message);
   }
   if (const auto* failure = std::get_if<InternalFailure>(&parsed)) {
     return internal_failure(io, *failure);
@@ -147,12 +156,21 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
   if (configured.warn_logfile_deprecated) tell(io, messages::logfile_deprecated_warning());
 
   const RunOptions& options = configured.options;
-  const Selection selection = select_cases(options, catalogue);
+  const auto requested = read_engine_requests(env, options.list);
+  if (const auto* message = std::get_if<std::string>(&requested)) return error_line(io, *message);
+  const auto& engine = std::get<EngineRequests>(requested);
+  auto started = start_engine_files(engine);
+  if (const auto* message = std::get_if<std::string>(&started)) return error_line(io, *message);
+  // Removed when this function returns, whatever the status: only a crash or a kill leaves it.
+  const auto unfinished = std::move(std::get<std::unique_ptr<PresenceMarker>>(started));
+
+  Selection selection = select_cases(options, catalogue);
+  if (engine.shard) selection = keep_shard(std::move(selection), *engine.shard);
   FdOutputDevice standard_output(io.stdout_fd);
   DeferredOutput out(standard_output);
   try {
     return options.list ? list_cases(options, selection, io, out)
-                        : run_cases(options, selection, env, io, out);
+                        : run_cases(options, selection, env, engine, io, out);
   } catch (const OutputError& error) {
     return io_error(io, error);
   } catch (const InternalFailure& failure) {

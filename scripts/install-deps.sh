@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing.
-# As root it uses apt-get; otherwise it prints the exact command to run and stops.
+# As root it uses apt-get; otherwise it prints the exact command to run and stops. Everything it
+# and apt-get print goes to standard error: `make run`'s standard output is cli_parse's alone.
 set -euo pipefail
+exec 1>&2
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ncurses-bin ncurses-term libxml2-utils
   bash bash-completion zsh fish groff mandoc man-db ruby-mdl jq
+  # Bazel, offline with Debian's rules_java (tests/bazel); the Debian package and its checks.
+  bazel-bootstrap bazel-rules-java dpkg-dev lintian
 )
 
 missing=()

@@ -87,18 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                            "time"}),
     [](const ::testing::TestParamInfo<InternalFailureRow>& info) { return info.param.name; });
 
-// The case names of a one-worker pretty run, in the order in which they ran.
-std::vector<std::string> names_in_run_order(const std::string& report) {
-  static const std::regex case_line("test ([a-z_]+) \\.\\.\\. ok");
-  std::vector<std::string> names;
-  std::istringstream lines(report);
-  std::smatch match;
-  for (std::string line; std::getline(lines, line);) {
-    if (std::regex_match(line, match, case_line)) names.push_back(match[1]);
-  }
-  return names;
-}
-
 std::vector<std::string> catalogue_names() {
   const ScenarioRun run = run_scenario({.name = "list_quiet", .arguments = {"--list", "-q"}});
   std::vector<std::string> names;
@@ -128,9 +116,9 @@ TEST(Shuffle, SameSeedRepeatsTheOrderAndAnotherSeedPermutesTheSameCases) {
   EXPECT_NE(other.outcome.out.find("\nrunning 43 tests (shuffle seed: 7)\n"), std::string::npos)
       << other.outcome.out;
 
-  const std::vector<std::string> order = names_in_run_order(first.outcome.out);
-  EXPECT_EQ(names_in_run_order(again.outcome.out), order);
-  const std::vector<std::string> other_order = names_in_run_order(other.outcome.out);
+  const std::vector<std::string> order = passed_case_names(first.outcome.out);
+  EXPECT_EQ(passed_case_names(again.outcome.out), order);
+  const std::vector<std::string> other_order = passed_case_names(other.outcome.out);
   // The order follows from the seed alone, so these two fixed seeds always differ.
   EXPECT_NE(other_order, order);
   EXPECT_NE(order, catalogue);

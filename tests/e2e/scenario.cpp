@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "golden_file.hpp"
@@ -101,6 +103,17 @@ std::string describe_run(const Scenario& scenario, const ScenarioRun& run) {
   }
   text += "--- end ---\n";
   return mask_run_times(text);
+}
+
+std::vector<std::string> passed_case_names(const std::string& pretty_report) {
+  static const std::regex case_line("test ([a-z_]+) \\.\\.\\. ok");
+  std::vector<std::string> names;
+  std::istringstream lines(pretty_report);
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_match(line, match, case_line)) names.push_back(match[1]);
+  }
+  return names;
 }
 
 }  // namespace vesk::e2e

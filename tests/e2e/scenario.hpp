@@ -35,4 +35,7 @@ ScenarioRun run_scenario(const Scenario& scenario);
 // does not end in a line break gets one added and says so in its marker line.
 std::string describe_run(const Scenario& scenario, const ScenarioRun& run);
 
+// The names of the "test NAME ... ok" lines of a pretty report, in the order of the report.
+std::vector<std::string> passed_case_names(const std::string& pretty_report);
+
 }  // namespace vesk::e2e

@@ -1,0 +1,43 @@
+# Installing the executables and the CMake package vesk_cli_parse, and using the package's
+# discovery module from this build tree.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VESK_PACKAGE_CONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/vesk_cli_parse")
+set(VESK_DEBIAN_PACKAGE_NAME "vesk-cli-parse")
+
+# Installs the executable `target` into the binary directory and adds it to the package as the
+# imported target vesk_cli_parse::<target>. Every installed tool of the project calls this.
+function(vesk_install_executable target)
+  install(TARGETS ${target} EXPORT vesk_cli_parse_targets
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# The discovery module, for this project's own tests.
+include(${CMAKE_CURRENT_LIST_DIR}/CliParseDiscoverCases.cmake)
+
+# Called once every executable has been declared: the package's config, version and target files,
+# installed and also written into the build tree, where find_package(vesk_cli_parse) finds them
+# through vesk_cli_parse_DIR=<build directory>.
+function(vesk_install_package)
+  set(module_dir "${PROJECT_SOURCE_DIR}/cmake")
+  install(EXPORT vesk_cli_parse_targets NAMESPACE vesk_cli_parse::
+          FILE vesk_cli_parse-targets.cmake DESTINATION ${VESK_PACKAGE_CONFIG_DIR})
+  export(EXPORT vesk_cli_parse_targets NAMESPACE vesk_cli_parse::
+         FILE "${PROJECT_BINARY_DIR}/vesk_cli_parse-targets.cmake")
+  configure_package_config_file("${module_dir}/vesk_cli_parse-config.cmake.in"
+    "${PROJECT_BINARY_DIR}/vesk_cli_parse-config.cmake"
+    INSTALL_DESTINATION ${VESK_PACKAGE_CONFIG_DIR})
+  # The executables serve any consumer, whatever its own architecture.
+  write_basic_package_version_file("${PROJECT_BINARY_DIR}/vesk_cli_parse-config-version.cmake"
+    COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+  foreach(module CliParseDiscoverCases.cmake CliParseAddCases.cmake)
+    configure_file("${module_dir}/${module}" "${PROJECT_BINARY_DIR}/${module}" COPYONLY)
+  endforeach()
+  install(FILES
+    "${PROJECT_BINARY_DIR}/vesk_cli_parse-config.cmake"
+    "${PROJECT_BINARY_DIR}/vesk_cli_parse-config-version.cmake"
+    "${module_dir}/CliParseDiscoverCases.cmake"
+    "${module_dir}/CliParseAddCases.cmake"
+    DESTINATION ${VESK_PACKAGE_CONFIG_DIR})
+endfunction()

@@ -1,0 +1,36 @@
+// Everything a test engine asks of one invocation of the runner, read from the environment at
+// once so that a bad value is refused before anything reaches standard output. Without the
+// engine's variables the requests are empty and the runner behaves as it does from a shell.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "runner/engine/engine_files.hpp"
+#include "runner/engine/shard.hpp"
+#include "runner/environment.hpp"
+
+namespace vesk::runner {
+
+struct EngineRequests {
+  std::optional<Shard> shard;                      // runs only; listings are never sharded
+  std::optional<std::string> shard_status_file;    // runs only
+  std::optional<std::string> xml_output_file;      // runs only
+  std::optional<std::string> premature_exit_file;  // listings and runs
+};
+
+// The requests for a listing (`list_mode`) or a run, or the message of the error line for a bad
+// shard variable. A path variable set to the empty text counts as unset.
+std::variant<EngineRequests, std::string> read_engine_requests(const Environment& env,
+                                                               bool list_mode);
+
+// Creates the premature-exit marker and touches the shard status file, as far as they are
+// requested; the marker (absent when not requested) lives until the runner ends normally. A file
+// that cannot be written gives the message of an error line that names its variable and path.
+std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
+    const EngineRequests& requests);
+
+}  // namespace vesk::runner

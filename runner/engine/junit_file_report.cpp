@@ -1,0 +1,27 @@
+#include "runner/engine/junit_file_report.hpp"
+
+#include "runner/engine/engine_files.hpp"
+
+namespace vesk::runner {
+
+JunitFileReport::JunitFileReport(std::unique_ptr<RunReport> console, std::string path)
+    : console_(std::move(console)), path_(std::move(path)) {}
+
+void JunitFileReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) {
+  console_->on_run_begin(case_count, seed);
+  junit_.on_run_begin(case_count, seed);
+}
+
+void JunitFileReport::on_case_done(const CompletedCase& done, const RunState& state) {
+  console_->on_case_done(done, state);
+  junit_.on_case_done(done, state);
+}
+
+bool JunitFileReport::on_run_end(const RunState& state) {
+  const bool passed = console_->on_run_end(state);
+  junit_.on_run_end(state);
+  replace_file(path_, document_.text);
+  return passed;
+}
+
+}  // namespace vesk::runner

@@ -1,0 +1,54 @@
+// A run's report that also writes the junit document of the run to a file when the run ends,
+// whatever format the console shows: an engine reads the file, a person reads the console.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runner/report/junit_report.hpp"
+#include "runner/report/output_device.hpp"
+#include "runner/report/run_report.hpp"
+
+namespace vesk::runner {
+
+class JunitFileReport final : public RunReport {
+ public:
+  // Every event goes to `console` first; the file at `path` is replaced whole (engine_files.hpp)
+  // after the console's `on_run_end`.
+  JunitFileReport(std::unique_ptr<RunReport> console, std::string path);
+
+  void on_listing_begin() override { console_->on_listing_begin(); }
+  void on_case_listed(const conformance::CaseDescriptor& descriptor,
+                      std::string_view kind_word) override {
+    console_->on_case_listed(descriptor, kind_word);
+  }
+  void on_listing_end(const ListingCounters& counters) override {
+    console_->on_listing_end(counters);
+  }
+  void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
+  void on_case_begin(const conformance::CaseDescriptor& descriptor) override {
+    console_->on_case_begin(descriptor);
+  }
+  void on_case_slow(const conformance::CaseDescriptor& descriptor) override {
+    console_->on_case_slow(descriptor);
+  }
+  void on_case_done(const CompletedCase& done, const RunState& state) override;
+  // Throws OutputError when the file cannot be written, after the console has its summary.
+  bool on_run_end(const RunState& state) override;
+  void flush() override { console_->flush(); }
+
+ private:
+  // The document as the junit writer produces it, held until the run ends.
+  class Document final : public OutputDevice {
+   public:
+    void write(std::string_view piece) override { text.append(piece); }
+    std::string text;
+  };
+
+  std::unique_ptr<RunReport> console_;
+  std::string path_;
+  Document document_;
+  JunitReport junit_{document_};
+};
+
+}  // namespace vesk::runner

@@ -1,0 +1,82 @@
+#include "runner/engine/shard.hpp"
+
+#include <string_view>
+
+#include "runner/engine/engine_variables.hpp"
+#include "runner/options/decimal_number.hpp"
+
+namespace vesk::runner {
+
+namespace {
+
+std::string holds(std::string_view variable, std::string_view value) {
+  std::string text = "the variable ";
+  text += variable;
+  text += " holds `";
+  text += value;
+  text += "`, but it should be ";
+  return text;
+}
+
+std::string not_a_number(std::string_view variable, std::string_view value, NumberFault fault,
+                         std::string_view wanted) {
+  std::string text = holds(variable, value);
+  text += wanted;
+  text += " (";
+  text += number_fault_reason(fault);
+  text += ')';
+  return text;
+}
+
+std::string one_without_other(std::string_view present, std::string_view absent) {
+  std::string text = "the variable ";
+  text += present;
+  text += " is set but ";
+  text += absent;
+  text += " is not; an engine that shards a run sets both";
+  return text;
+}
+
+}  // namespace
+
+std::variant<std::optional<Shard>, std::string> shard_from_environment(const Environment& env) {
+  using engine_variables::kShardIndex;
+  using engine_variables::kTotalShards;
+  const std::optional<std::string> count_text = env.get(kTotalShards);
+  const std::optional<std::string> index_text = env.get(kShardIndex);
+  if (!count_text && !index_text) return std::optional<Shard>();
+  if (!index_text) return one_without_other(kTotalShards, kShardIndex);
+  if (!count_text) return one_without_other(kShardIndex, kTotalShards);
+
+  const auto count = parse_decimal_u64(*count_text);
+  if (const auto* fault = std::get_if<NumberFault>(&count)) {
+    return not_a_number(kTotalShards, *count_text, *fault, "a positive integer");
+  }
+  if (std::get<std::uint64_t>(count) == 0) {
+    return holds(kTotalShards, *count_text) + "a positive integer";
+  }
+  const auto index = parse_decimal_u64(*index_text);
+  if (const auto* fault = std::get_if<NumberFault>(&index)) {
+    return not_a_number(kShardIndex, *index_text, *fault, "a number");
+  }
+  if (std::get<std::uint64_t>(index) >= std::get<std::uint64_t>(count)) {
+    std::string text = holds(kShardIndex, *index_text) + "below the value of ";
+    text += kTotalShards;
+    text += " (" + *count_text + ")";
+    return text;
+  }
+  return std::optional<Shard>(Shard{static_cast<std::size_t>(std::get<std::uint64_t>(count)),
+                                    static_cast<std::size_t>(std::get<std::uint64_t>(index))});
+}
+
+Selection keep_shard(Selection selection, Shard shard) {
+  std::vector<SelectedCase> kept;
+  for (std::size_t position = 0; position < selection.cases.size(); ++position) {
+    if (position % shard.count == shard.index) kept.push_back(selection.cases[position]);
+  }
+  selection.filtered_out += selection.cases.size() - kept.size();
+  selection.cases = std::move(kept);
+  return selection;
+}
+
+}  // namespace vesk::runner

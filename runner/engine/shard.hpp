@@ -1,0 +1,31 @@
+// Sharding: an engine runs the selection in several processes, each with its own part of it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "runner/environment.hpp"
+#include "runner/options/select_cases.hpp"
+
+namespace vesk::runner {
+
+// This process runs the shard `index` of `count`, both from the engine's variables.
+struct Shard {
+  std::size_t count = 1;
+  std::size_t index = 0;
+  bool operator==(const Shard&) const = default;
+};
+
+// The shard that the environment asks for; absent when neither variable is set. A value that is
+// not a decimal number, a count of 0, an index not below the count, or one variable without the
+// other gives the message of an error line.
+std::variant<std::optional<Shard>, std::string> shard_from_environment(const Environment& env);
+
+// Keeps the cases whose position in `selection` modulo the count is the index; the cases of the
+// other shards are counted as filtered out. Every case of the selection lands in exactly one of
+// the `count` shards, in the selection's order.
+Selection keep_shard(Selection selection, Shard shard);
+
+}  // namespace vesk::runner

@@ -1,0 +1,272 @@
+// The runner under a test engine's variables (sharding, status file, junit file, premature-exit
+// file), started as Bazel starts a test: the report, the files and the status, whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "scenario.hpp"
+#include "scratch_directory.hpp"
+
+namespace vesk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProcessOutcome run_cli_parse(std::vector<std::string> arguments,
+                             std::vector<std::string> environment) {
+  arguments.insert(arguments.begin(), kProgramName);
+  return run_process({.program = VESK_CLI_PARSE_PATH,
+                      .arguments = std::move(arguments),
+                      .environment = std::move(environment)});
+}
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> files_in(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> listed_cases(const std::vector<std::string>& arguments) {
+  std::vector<std::string> list = {"--list", "-q"};
+  list.insert(list.end(), arguments.begin(), arguments.end());
+  const ProcessOutcome listing = run_cli_parse(list, {});
+  std::vector<std::string> names;
+  std::istringstream lines(listing.out);
+  for (std::string line; std::getline(lines, line);)
+    names.push_back(line.substr(0, line.find(':')));
+  return names;
+}
+
+std::string summary(std::size_t passed, std::size_t filtered_out) {
+  return "test result: ok. " + std::to_string(passed) +
+         " passed; 0 failed; 0 ignored; 0 measured; " + std::to_string(filtered_out) +
+         " filtered out;";
+}
+
+struct ShardingRow {
+  std::string name;
+  std::vector<std::string> arguments;  // the selection that is split
+  std::size_t count;
+};
+
+void PrintTo(const ShardingRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class Sharding : public ::testing::TestWithParam<ShardingRow> {};
+
+// Each shard runs every count-th case of the selection from its index on, counts the others as
+// filtered out, and touches the status file; together the shards run each case exactly once.
+TEST_P(Sharding, ShardsTogetherRunEverySelectedCaseOnce) {
+  const ShardingRow& row = GetParam();
+  const std::vector<std::string> selected = listed_cases(row.arguments);
+  ASSERT_FALSE(selected.empty());
+  std::vector<std::string> union_of_shards;
+  for (std::size_t index = 0; index < row.count; ++index) {
+    const ScratchDirectory scratch;
+    const fs::path status = scratch.path() / "shard_status";
+    std::vector<std::string> arguments = row.arguments;
+    arguments.insert(arguments.end(), {"--test-threads", "1"});
+    const ProcessOutcome run =
+        run_cli_parse(arguments, {"TEST_TOTAL_SHARDS=" + std::to_string(row.count),
+                                  "TEST_SHARD_INDEX=" + std::to_string(index),
+                                  "TEST_SHARD_STATUS_FILE=" + status.string()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(status)) << "shard " << index;
+
+    std::vector<std::string> expected;
+    for (std::size_t position = index; position < selected.size(); position += row.count) {
+      expected.push_back(selected[position]);
+    }
+    const std::vector<std::string> ran = passed_case_names(run.out);
+    EXPECT_EQ(ran, expected) << "shard " << index;
+    EXPECT_NE(run.out.find("\nrunning " + std::to_string(expected.size()) + " test"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(summary(expected.size(), 43 - expected.size())), std::string::npos)
+        << run.out;
+    union_of_shards.insert(union_of_shards.end(), ran.begin(), ran.end());
+  }
+  std::vector<std::string> sorted_selection = selected;
+  std::sort(sorted_selection.begin(), sorted_selection.end());
+  std::sort(union_of_shards.begin(), union_of_shards.end());
+  EXPECT_EQ(union_of_shards, sorted_selection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executable, Sharding,
+    ::testing::Values(ShardingRow{"whole_catalogue_in_four", {}, 4},
+                      ShardingRow{"filtered_selection_in_two", {"parse_live"}, 2},
+                      ShardingRow{"skipped_cases_never_reach_a_shard", {"--skip", "live"}, 3},
+                      ShardingRow{"more_shards_than_cases", {"--exact", "parse_ring"}, 3}),
+    [](const ::testing::TestParamInfo<ShardingRow>& info) { return info.param.name; });
+
+TEST(Sharding, ListingsAreNotShardedNorCheckNorTouchAnything) {
+  const ScratchDirectory scratch;
+  const ProcessOutcome listing =
+      run_cli_parse({"--list"}, {"TEST_TOTAL_SHARDS=4", "TEST_SHARD_INDEX=9",
+                                 "TEST_SHARD_STATUS_FILE=" + (scratch.path() / "status").string()});
+  EXPECT_EQ(listing.exit_status, 0) << listing.err;
+  EXPECT_NE(listing.out.find("\n43 tests, 0 benchmarks\n"), std::string::npos) << listing.out;
+  EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{});
+}
+
+struct RefusalRow {
+  std::string name;
+  std::vector<std::string> environment;  // "{tmp}" stands for a fresh directory
+  std::string error;                     // standard error, whole; "{tmp}" as above
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+std::string with_tmp(std::string text, const fs::path& tmp) {
+  for (std::size_t at = text.find("{tmp}"); at != std::string::npos; at = text.find("{tmp}")) {
+    text.replace(at, 5, tmp.string());
+  }
+  return text;
+}
+
+class Refusal : public ::testing::TestWithParam<RefusalRow> {};
+
+// A bad request of the engine ends the process with one error line and status 101 before
+// anything reaches standard output, and leaves no premature-exit file behind.
+TEST_P(Refusal, OneErrorLineStatus101AndNothingOnStandardOutput) {
+  const ScratchDirectory scratch;
+  std::vector<std::string> environment = {"TEST_PREMATURE_EXIT_FILE=" +
+                                          (scratch.path() / "premature").string()};
+  for (const std::string& item : GetParam().environment) {
+    environment.push_back(with_tmp(item, scratch.path()));
+  }
+  const ProcessOutcome run = run_cli_parse({}, environment);
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, with_tmp(GetParam().error, scratch.path()));
+  EXPECT_FALSE(fs::exists(scratch.path() / "premature"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executable, Refusal,
+    ::testing::Values(
+        RefusalRow{"count_not_a_number",
+                   {"TEST_TOTAL_SHARDS=x", "TEST_SHARD_INDEX=0"},
+                   "error: the variable TEST_TOTAL_SHARDS holds `x`, but it should be a positive "
+                   "integer (invalid digit found in string)\n"},
+        RefusalRow{"count_zero",
+                   {"TEST_TOTAL_SHARDS=0", "TEST_SHARD_INDEX=0"},
+                   "error: the variable TEST_TOTAL_SHARDS holds `0`, but it should be a positive "
+                   "integer\n"},
+        RefusalRow{"index_not_below_count",
+                   {"TEST_TOTAL_SHARDS=4", "TEST_SHARD_INDEX=4"},
+                   "error: the variable TEST_SHARD_INDEX holds `4`, but it should be below the "
+                   "value of TEST_TOTAL_SHARDS (4)\n"},
+        RefusalRow{"index_alone",
+                   {"TEST_SHARD_INDEX=0"},
+                   "error: the variable TEST_SHARD_INDEX is set but TEST_TOTAL_SHARDS is not; an "
+                   "engine that shards a run sets both\n"},
+        RefusalRow{"status_file_in_missing_directory",
+                   {"TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=1",
+                    "TEST_SHARD_STATUS_FILE={tmp}/missing/status"},
+                   "error: cannot write the file that TEST_SHARD_STATUS_FILE names "
+                   "({tmp}/missing/status): not found (os error 2): No such file or directory\n"}),
+    [](const ::testing::TestParamInfo<RefusalRow>& info) { return info.param.name; });
+
+TEST(PrematureExitFile, UnwritableIsRefusedBeforeAnyOutput) {
+  const ScratchDirectory scratch;
+  const std::string marker = (scratch.path() / "missing" / "premature").string();
+  const ProcessOutcome run = run_cli_parse({"--list"}, {"TEST_PREMATURE_EXIT_FILE=" + marker});
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "error: cannot write the file that TEST_PREMATURE_EXIT_FILE names (" + marker +
+                         "): not found (os error 2): No such file or directory\n");
+}
+
+TEST(PrematureExitFile, IsGoneAfterAPassingAndAFailingEnd) {
+  const ScratchDirectory scratch;
+  const std::string marker = "TEST_PREMATURE_EXIT_FILE=" + (scratch.path() / "premature").string();
+  const ProcessOutcome passing = run_cli_parse({"-q"}, {marker});
+  EXPECT_EQ(passing.exit_status, 0) << passing.err;
+  // A bad worker count ends the run as an internal failure: still an orderly end.
+  const ProcessOutcome failing = run_cli_parse({"-q"}, {marker, "VESK_TEST_THREADS=abc"});
+  EXPECT_EQ(failing.exit_status, 101);
+  EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{});
+}
+
+const std::string kUnstable = "VESK_TEST_UNSTABLE=";
+
+// The file holds the very document that the junit format prints, while the console keeps the
+// format it was given; nothing but the file is left in its directory.
+TEST(XmlOutputFile, HoldsTheJunitDocumentWhateverTheConsoleFormat) {
+  const ScratchDirectory scratch;
+  const fs::path xml = scratch.path() / "test.xml";
+  const ProcessOutcome junit = run_cli_parse(
+      {"--format", "junit", "-Z", "unstable-options", "--test-threads", "1"}, {kUnstable});
+  ASSERT_EQ(junit.exit_status, 0) << junit.err;
+  for (const char* format : {"pretty", "terse"}) {
+    const ProcessOutcome run = run_cli_parse({"--format", format, "--test-threads", "1"},
+                                             {"XML_OUTPUT_FILE=" + xml.string()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out.find("<?xml"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(summary(43, 0)), std::string::npos) << run.out;
+    EXPECT_EQ(contents(xml), junit.out) << format;
+    EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{"test.xml"});
+  }
+}
+
+TEST(XmlOutputFile, OfAShardHoldsOnlyThatShardsCases) {
+  const ScratchDirectory scratch;
+  const fs::path xml = scratch.path() / "test.xml";
+  const ProcessOutcome run = run_cli_parse(
+      {"-q"}, {"XML_OUTPUT_FILE=" + xml.string(), "TEST_TOTAL_SHARDS=4", "TEST_SHARD_INDEX=3"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string document = contents(xml);
+  EXPECT_NE(document.find("failures=\"0\" tests=\"10\" skipped=\"0\""), std::string::npos)
+      << document;
+  const std::regex testcase("<testcase ");
+  EXPECT_EQ(std::distance(std::sregex_iterator(document.begin(), document.end(), testcase),
+                          std::sregex_iterator()),
+            10);
+}
+
+TEST(XmlOutputFile, ThatCannotBeWrittenIsAnIoErrorAfterTheConsoleReport) {
+  const ScratchDirectory scratch;
+  const ProcessOutcome run = run_cli_parse(
+      {"-q"}, {"XML_OUTPUT_FILE=" + (scratch.path() / "missing" / "test.xml").string()});
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_NE(run.out.find(summary(43, 0)), std::string::npos) << run.out;
+  EXPECT_EQ(run.err,
+            "error: io error when listing tests: not found (os error 2): No such file or "
+            "directory\n");
+}
+
+TEST(EngineVariables, SetToTheEmptyTextAsPathsChangeNothing) {
+  const ProcessOutcome plain = run_cli_parse({"--list"}, {});
+  const ProcessOutcome empty = run_cli_parse(
+      {"--list"}, {"XML_OUTPUT_FILE=", "TEST_PREMATURE_EXIT_FILE=", "TEST_SHARD_STATUS_FILE="});
+  EXPECT_EQ(empty.exit_status, 0) << empty.err;
+  EXPECT_EQ(empty.out, plain.out);
+  EXPECT_EQ(empty.err, "");
+}
+
+}  // namespace
+}  // namespace vesk::e2e

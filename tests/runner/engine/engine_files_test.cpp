@@ -1,0 +1,117 @@
+#include "runner/engine/engine_files.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runner/report/run_report.hpp"
+
+namespace vesk::runner {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "engine_files.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The error code of the OutputError that `action` throws; 0 when it throws none.
+  template <typename Action>
+  static int error_of(Action action) {
+    try {
+      action();
+    } catch (const OutputError& error) {
+      return error.error_code();
+    }
+    return 0;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(EngineFiles, ReplaceFileWritesTheWholeContentAndLeavesNothingBeside) {
+  std::ofstream(path("test.xml")) << "an older, longer document";
+  replace_file(path("test.xml"), "<doc/>");
+  EXPECT_EQ(contents(path("test.xml")), "<doc/>");
+  EXPECT_EQ(entries(), std::vector<std::string>{"test.xml"});
+}
+
+TEST_F(EngineFiles, ReplaceFileInAMissingDirectoryThrowsTheSystemsError) {
+  EXPECT_EQ(error_of([&] { replace_file(path("missing/test.xml"), "<doc/>"); }), ENOENT);
+}
+
+TEST_F(EngineFiles, ReplaceFileThatCannotRenameRemovesItsTemporaryFile) {
+  fs::create_directory(path("test.xml"));  // a directory cannot be replaced by a file
+  EXPECT_EQ(error_of([&] { replace_file(path("test.xml"), "<doc/>"); }), EISDIR);
+  EXPECT_EQ(entries(), std::vector<std::string>{"test.xml"});
+}
+
+TEST_F(EngineFiles, ReplaceFileRefusesALinkPlantedAtItsTemporaryName) {
+  std::ofstream(path("victim")) << "keep";
+  const std::string temporary = path("test.xml") + "." + std::to_string(::getpid()) + ".tmp";
+  fs::create_symlink(path("victim"), temporary);
+  EXPECT_EQ(error_of([&] { replace_file(path("test.xml"), "<doc/>"); }), ELOOP);
+  EXPECT_EQ(contents(path("victim")), "keep");
+}
+
+TEST_F(EngineFiles, TouchCreatesAMissingFileEmpty) {
+  touch_file(path("status"));
+  ASSERT_TRUE(fs::exists(path("status")));
+  EXPECT_EQ(fs::file_size(path("status")), 0u);
+}
+
+TEST_F(EngineFiles, TouchMovesTheModificationTimeOfAnExistingFileAndKeepsItsContent) {
+  std::ofstream(path("status")) << "content";
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(path("status"), long_ago);
+  touch_file(path("status"));
+  EXPECT_GT(fs::last_write_time(path("status")), long_ago + std::chrono::hours(23));
+  EXPECT_EQ(contents(path("status")), "content");
+}
+
+TEST_F(EngineFiles, TouchInAMissingDirectoryThrowsTheSystemsError) {
+  EXPECT_EQ(error_of([&] { touch_file(path("missing/status")); }), ENOENT);
+}
+
+TEST_F(EngineFiles, PresenceMarkerExistsExactlyForItsLifetime) {
+  {
+    const PresenceMarker marker(path("running"));
+    EXPECT_TRUE(fs::exists(path("running")));
+  }
+  EXPECT_FALSE(fs::exists(path("running")));
+}
+
+TEST_F(EngineFiles, PresenceMarkerInAMissingDirectoryThrowsTheSystemsError) {
+  EXPECT_EQ(error_of([&] { PresenceMarker marker(path("missing/running")); }), ENOENT);
+}
+
+}  // namespace
+}  // namespace vesk::runner
