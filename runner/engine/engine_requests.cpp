@@ -1,6 +1,6 @@
 #include "runner/engine/engine_requests.hpp"
 
-#include "runner/engine/engine_variables.hpp"
+#include "runner/options/environment_variables.hpp"
 #include "runner/report/output_error_text.hpp"
 
 namespace vesk::runner {
@@ -29,21 +29,21 @@ std::string file_refused(std::string_view variable, std::string_view path,
 std::variant<EngineRequests, std::string> read_engine_requests(const Environment& env,
                                                                bool list_mode) {
   EngineRequests requests;
-  requests.premature_exit_file = path_variable(env, engine_variables::kPrematureExitFile);
+  requests.premature_exit_file = path_variable(env, variables::kPrematureExitFile);
   if (list_mode) return requests;
 
   auto shard = shard_from_environment(env);
   if (auto* message = std::get_if<std::string>(&shard)) return std::move(*message);
   requests.shard = std::get<std::optional<Shard>>(shard);
-  requests.shard_status_file = path_variable(env, engine_variables::kShardStatusFile);
-  requests.xml_output_file = path_variable(env, engine_variables::kXmlOutputFile);
+  requests.shard_status_file = path_variable(env, variables::kShardStatusFile);
+  requests.xml_output_file = path_variable(env, variables::kXmlOutputFile);
   return requests;
 }
 
 std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
     const EngineRequests& requests) {
   std::unique_ptr<PresenceMarker> marker;
-  std::string_view variable = engine_variables::kPrematureExitFile;
+  std::string_view variable = variables::kPrematureExitFile;
   std::string_view path;
   try {
     if (requests.premature_exit_file) {
@@ -51,7 +51,7 @@ std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
       marker = std::make_unique<PresenceMarker>(*requests.premature_exit_file);
     }
     if (requests.shard_status_file) {
-      variable = engine_variables::kShardStatusFile;
+      variable = variables::kShardStatusFile;
       path = *requests.shard_status_file;
       touch_file(*requests.shard_status_file);
     }

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "runner/engine/engine_variables.hpp"
 #include "runner/options/decimal_number.hpp"
+#include "runner/options/environment_variables.hpp"
 
 namespace vesk::runner {
 
@@ -40,8 +40,8 @@ std::string one_without_other(std::string_view present, std::string_view absent)
 }  // namespace
 
 std::variant<std::optional<Shard>, std::string> shard_from_environment(const Environment& env) {
-  using engine_variables::kShardIndex;
-  using engine_variables::kTotalShards;
+  using variables::kShardIndex;
+  using variables::kTotalShards;
   const std::optional<std::string> count_text = env.get(kTotalShards);
   const std::optional<std::string> index_text = env.get(kShardIndex);
   if (!count_text && !index_text) return std::optional<Shard>();

@@ -1,4 +1,5 @@
-// The names of the environment variables through which the runner is configured.
+// The names of the environment variables through which the runner is configured, and of those
+// through which a test engine talks to it.
 #pragma once
 
 #include <string_view>
@@ -16,5 +17,16 @@ inline constexpr std::string_view kTimeDoc = "VESK_TEST_TIME_DOC";
 // Read by the run loop, not while the options are parsed.
 inline constexpr std::string_view kThreads = "VESK_TEST_THREADS";
 inline constexpr std::string_view kMinStack = "VESK_TEST_MIN_STACK";
+
+// Set by a test engine (Bazel sets all of them for every test; any other engine may), and read
+// when a run starts. The number of shards and this process's shard, counted from 0:
+inline constexpr std::string_view kTotalShards = "TEST_TOTAL_SHARDS";
+inline constexpr std::string_view kShardIndex = "TEST_SHARD_INDEX";
+// Touched by a runner that honours sharding, so that the engine knows it does.
+inline constexpr std::string_view kShardStatusFile = "TEST_SHARD_STATUS_FILE";
+// Where the junit document of the run goes as well, whatever the console format.
+inline constexpr std::string_view kXmlOutputFile = "XML_OUTPUT_FILE";
+// Exists while the runner runs; left behind only by a crash or a kill.
+inline constexpr std::string_view kPrematureExitFile = "TEST_PREMATURE_EXIT_FILE";
 
 }  // namespace vesk::runner::variables
