@@ -6,12 +6,12 @@
 #include <type_traits>
 #include <variant>
 
+#include "runner/internal_failure.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/loop/shuffle_seed.hpp"
 #include "runner/loop/stack_size.hpp"
 #include "runner/loop/worker_count.hpp"
 #include "runner/options/environment_rules.hpp"
-#include "runner/options/internal_failure.hpp"
 #include "runner/options/option_messages.hpp"
 #include "runner/options/parse_run_options.hpp"
 #include "runner/options/select_cases.hpp"
