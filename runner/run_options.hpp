@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 
 namespace vesk::runner {
 

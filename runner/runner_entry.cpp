@@ -9,12 +9,12 @@
 
 #include "runner/engine/engine_requests.hpp"
 #include "runner/engine/junit_file_report.hpp"
+#include "runner/internal_failure.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/loop/shuffle_seed.hpp"
 #include "runner/loop/stack_size.hpp"
 #include "runner/loop/worker_count.hpp"
 #include "runner/options/environment_rules.hpp"
-#include "runner/options/internal_failure.hpp"
 #include "runner/options/option_messages.hpp"
 #include "runner/options/parse_run_options.hpp"
 #include "runner/options/select_cases.hpp"

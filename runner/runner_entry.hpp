@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/environment.hpp"
 
 namespace vesk::runner {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/options/select_cases.hpp"
 #include "runner/report/run_report.hpp"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
+#include "case_model/case_descriptor.hpp"
 #include "cli/parse_cli.hpp"
 #include "cli/records.hpp"
-#include "cli_parse/case_descriptor.hpp"
 
 namespace vesk::conformance {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "cli_parse/parse_case.hpp"
 
 namespace vesk::conformance {

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 
 namespace vesk::conformance {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include "case_model/case_descriptor.hpp"
 #include "cli/parse_cli.hpp"
 #include "cli_parse/case_checks.hpp"
-#include "cli_parse/case_descriptor.hpp"
 
 namespace vesk::conformance {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_input.hpp"
-#include "runner/options/environment_variables.hpp"
+#include "runner/environment_variables.hpp"
 #include "runner/options/parse_run_options.hpp"
 
 namespace vesk::fuzz {

@@ -1,6 +1,6 @@
 #include "runner/engine/engine_requests.hpp"
 
-#include "runner/options/environment_variables.hpp"
+#include "runner/environment_variables.hpp"
 #include "runner/report/output_error_text.hpp"
 
 namespace vesk::runner {

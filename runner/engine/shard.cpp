@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "runner/environment_variables.hpp"
 #include "runner/options/decimal_number.hpp"
-#include "runner/options/environment_variables.hpp"
 
 namespace vesk::runner {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/run_options.hpp"
 

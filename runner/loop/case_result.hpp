@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/report/run_report.hpp"
 #include "runner/run_options.hpp"
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include "runner/internal_failure.hpp"
 #include "runner/loop/loop_messages.hpp"
 #include "runner/loop/stack_size.hpp"
-#include "runner/options/internal_failure.hpp"
 
 namespace vesk::runner {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 
 namespace vesk::runner::messages {
 

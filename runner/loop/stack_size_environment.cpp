@@ -1,7 +1,7 @@
 // Kept apart from stack_size.cpp: the environment lives in another library of the runner, and
 // the pure rules above should link without it.
+#include "runner/environment_variables.hpp"
 #include "runner/loop/stack_size.hpp"
-#include "runner/options/environment_variables.hpp"
 
 namespace vesk::runner {
 

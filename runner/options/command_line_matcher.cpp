@@ -2,31 +2,14 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 #include "runner/options/option_messages.hpp"
 
 namespace vesk::runner {
 
-MatchedOptions::MatchedOptions(std::span<const OptionSpec> table) {
-  for (const OptionSpec& spec : table) values_[std::string(spec.key())];
-}
-
-const std::vector<std::string>& MatchedOptions::values(std::string_view key) const {
-  auto found = values_.find(key);
-  if (found == values_.end()) {
-    throw std::logic_error("no option with the key '" + std::string(key) + "' in the table");
-  }
-  return found->second;
-}
-
-const std::string* MatchedOptions::value(std::string_view key) const {
-  const auto& given = values(key);
+const std::string* MatchedOptions::value(std::size_t row) const {
+  const auto& given = values(row);
   return given.empty() ? nullptr : &given.front();
-}
-
-void MatchedOptions::add(std::string_view key, std::string value) {
-  values_.find(key)->second.push_back(std::move(value));
 }
 
 namespace {
@@ -63,7 +46,7 @@ const OptionSpec* find_long(std::span<const OptionSpec> table, std::string_view 
 class Matcher {
  public:
   Matcher(std::span<const OptionSpec> table, std::span<const std::string> words)
-      : table_(table), words_(words), matched_(table) {}
+      : table_(table), words_(words), matched_(table.size()) {}
 
   std::variant<MatchedOptions, SyntaxError> run() {
     while (next_ < words_.size()) {
@@ -78,9 +61,9 @@ class Matcher {
         if (auto error = short_cluster(std::string_view(item).substr(1))) return *error;
       }
     }
-    for (const OptionSpec& spec : table_) {
-      if (!spec.repeatable && matched_.values(spec.key()).size() > 1) {
-        return SyntaxError{messages::option_given_twice(spec.key())};
+    for (std::size_t row = 0; row < table_.size(); ++row) {
+      if (!table_[row].repeatable && matched_.values(row).size() > 1) {
+        return SyntaxError{messages::option_given_twice(table_[row].key())};
       }
     }
     return std::move(matched_);
@@ -95,7 +78,7 @@ class Matcher {
     if (spec == nullptr) return SyntaxError{messages::unrecognized_option(name)};
     if (equals != std::string_view::npos) {
       if (!spec->takes_value()) return SyntaxError{messages::flag_takes_no_argument(name)};
-      matched_.add(spec->key(), std::string(body.substr(equals + 1)));
+      matched_.add(row_of(*spec), std::string(body.substr(equals + 1)));
       return std::nullopt;
     }
     return take_value(*spec, name);
@@ -109,7 +92,7 @@ class Matcher {
       const OptionSpec* spec = find_short(table_, name);
       if (spec == nullptr) return SyntaxError{messages::unrecognized_option(name)};
       if (spec->takes_value() && !cluster.empty()) {
-        matched_.add(spec->key(), std::string(cluster));
+        matched_.add(row_of(*spec), std::string(cluster));
         return std::nullopt;
       }
       if (auto error = take_value(*spec, name)) return error;
@@ -121,14 +104,18 @@ class Matcher {
   // whatever that word looks like.
   std::optional<SyntaxError> take_value(const OptionSpec& spec, std::string_view name_as_typed) {
     if (!spec.takes_value()) {
-      matched_.add(spec.key(), std::string());
+      matched_.add(row_of(spec), std::string());
       return std::nullopt;
     }
     if (next_ >= words_.size()) {
       return SyntaxError{messages::missing_option_argument(name_as_typed)};
     }
-    matched_.add(spec.key(), words_[next_++]);
+    matched_.add(row_of(spec), words_[next_++]);
     return std::nullopt;
+  }
+
+  std::size_t row_of(const OptionSpec& spec) const {
+    return static_cast<std::size_t>(&spec - table_.data());
   }
 
   std::span<const OptionSpec> table_;

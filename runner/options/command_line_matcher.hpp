@@ -1,7 +1,7 @@
 // Matches command-line words against a table of options; knows no option of its own.
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,25 +12,25 @@
 
 namespace vesk::runner {
 
-// The options found, by key, with one value per occurrence (empty text for a flag), and the free
-// arguments in command-line order.
+// The options found, by their row in the table, with one value per occurrence (empty text for a
+// flag), and the free arguments in command-line order.
 class MatchedOptions {
  public:
-  explicit MatchedOptions(std::span<const OptionSpec> table);
+  explicit MatchedOptions(std::size_t row_count) : values_(row_count) {}
 
-  bool has(std::string_view key) const { return !values(key).empty(); }
-  // Every value given for the option; asking for a key the table lacks is a programming error
-  // and throws std::logic_error.
-  const std::vector<std::string>& values(std::string_view key) const;
+  bool has(std::size_t row) const { return !values(row).empty(); }
+  // Every value given for the option of `row`; asking for a row the table lacks is a programming
+  // error and throws std::out_of_range.
+  const std::vector<std::string>& values(std::size_t row) const { return values_.at(row); }
   // The value of an option that may be given only once, when it was given.
-  const std::string* value(std::string_view key) const;
+  const std::string* value(std::size_t row) const;
   const std::vector<std::string>& free_arguments() const { return free_arguments_; }
 
-  void add(std::string_view key, std::string value);
+  void add(std::size_t row, std::string value) { values_.at(row).push_back(std::move(value)); }
   void add_free_argument(std::string argument) { free_arguments_.push_back(std::move(argument)); }
 
  private:
-  std::map<std::string, std::vector<std::string>, std::less<>> values_;
+  std::vector<std::vector<std::string>> values_;
   std::vector<std::string> free_arguments_;
 };
 

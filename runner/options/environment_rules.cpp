@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "runner/environment_variables.hpp"
 #include "runner/options/decimal_number.hpp"
-#include "runner/options/environment_variables.hpp"
 #include "runner/options/option_messages.hpp"
 
 namespace vesk::runner {

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "runner/environment.hpp"
-#include "runner/options/internal_failure.hpp"
+#include "runner/internal_failure.hpp"
 #include "runner/run_options.hpp"
 
 namespace vesk::runner {

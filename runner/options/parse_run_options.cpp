@@ -3,10 +3,10 @@
 #include <limits>
 #include <optional>
 
+#include "runner/environment_variables.hpp"
 #include "runner/options/command_line_matcher.hpp"
 #include "runner/options/decimal_number.hpp"
 #include "runner/options/environment_rules.hpp"
-#include "runner/options/environment_variables.hpp"
 #include "runner/options/option_messages.hpp"
 #include "runner/options/run_help_text.hpp"
 #include "runner/options/run_option_table.hpp"
@@ -24,7 +24,7 @@ class RunOptionsBuilder {
       : matched_(matched), env_(env) {}
 
   std::optional<ParseRunOptionsResult> check_experimental_switch() {
-    const std::string* z = matched_.value("Z");
+    const std::string* z = value_of(RunOption::Unstable);
     if (z == nullptr) return std::nullopt;
     if (!env_.get(variables::kUnstable)) {
       return OptionsError{messages::experimental_options_not_allowed()};
@@ -36,20 +36,18 @@ class RunOptionsBuilder {
 
   std::optional<ParseRunOptionsResult> refuse_experimental_options() const {
     if (experimental_) return std::nullopt;
-    constexpr std::string_view kExperimental[] = {
-        "force-run-in-process", "exclude-should-fail", "fail-fast",
-        "report-time",          "ensure-time",         "shuffle",
-        "shuffle-seed"};
-    for (std::string_view name : kExperimental) {
-      if (matched_.has(name)) return OptionsError{messages::experimental_option_refused(name)};
+    for (const RunOptionRow& row : run_option_rows()) {
+      if (row.experimental && given(row.id)) {
+        return OptionsError{messages::experimental_option_refused(row.spec.long_name)};
+      }
     }
     return std::nullopt;
   }
 
   std::optional<ParseRunOptionsResult> read_time_options() {
-    if (!matched_.has("report-time") && !matched_.has("ensure-time")) return std::nullopt;
+    if (!given(RunOption::ReportTime) && !given(RunOption::EnsureTime)) return std::nullopt;
     TimeOptions time;
-    time.excess_is_failure = matched_.has("ensure-time");
+    time.excess_is_failure = given(RunOption::EnsureTime);
     const std::pair<std::string_view, TimeLimits*> kinds[] = {
         {variables::kTimeUnit, &time.unit},
         {variables::kTimeIntegration, &time.integration},
@@ -64,9 +62,9 @@ class RunOptionsBuilder {
   }
 
   std::optional<ParseRunOptionsResult> read_shuffle() {
-    options_.shuffle =
-        matched_.has("shuffle") || (experimental_ && flag_variable_set(env_, variables::kShuffle));
-    if (const std::string* seed = matched_.value("shuffle-seed")) {
+    options_.shuffle = given(RunOption::Shuffle) ||
+                       (experimental_ && flag_variable_set(env_, variables::kShuffle));
+    if (const std::string* seed = value_of(RunOption::ShuffleSeed)) {
       const auto parsed = parse_decimal_u64(*seed);
       if (const auto* fault = std::get_if<NumberFault>(&parsed)) {
         return OptionsError{messages::shuffle_seed_not_a_number(number_fault_reason(*fault))};
@@ -81,21 +79,21 @@ class RunOptionsBuilder {
   }
 
   void take_plain_flags() {
-    options_.exact = matched_.has("exact");
-    options_.list = matched_.has("list");
-    options_.skip = matched_.values("skip");
-    options_.bench = matched_.has("bench");
-    options_.run_cases = !options_.bench || matched_.has("test");
-    if (const std::string* path = matched_.value("logfile")) options_.logfile = *path;
-    options_.force_run_in_process = matched_.has("force-run-in-process");
-    options_.exclude_expect_stop = matched_.has("exclude-should-fail");
-    options_.fail_fast = matched_.has("fail-fast");
-    options_.show_output = matched_.has("show-output");
+    options_.exact = given(RunOption::Exact);
+    options_.list = given(RunOption::List);
+    options_.skip = values_of(RunOption::Skip);
+    options_.bench = given(RunOption::Bench);
+    options_.run_cases = !options_.bench || given(RunOption::Test);
+    if (const std::string* path = value_of(RunOption::Logfile)) options_.logfile = *path;
+    options_.force_run_in_process = given(RunOption::ForceRunInProcess);
+    options_.exclude_expect_stop = given(RunOption::ExcludeShouldFail);
+    options_.fail_fast = given(RunOption::FailFast);
+    options_.show_output = given(RunOption::ShowOutput);
   }
 
   std::optional<ParseRunOptionsResult> read_ignored_mode() {
-    const bool include = matched_.has("include-ignored");
-    const bool only = matched_.has("ignored");
+    const bool include = given(RunOption::IncludeIgnored);
+    const bool only = given(RunOption::Ignored);
     if (include && only) return OptionsError{messages::ignored_modes_exclusive()};
     options_.ignored_mode =
         include ? IgnoredMode::Include : (only ? IgnoredMode::Only : IgnoredMode::Normal);
@@ -104,12 +102,12 @@ class RunOptionsBuilder {
 
   void read_filters_and_capture() {
     options_.filters = matched_.free_arguments();
-    options_.no_capture = matched_.has("no-capture") || matched_.has("nocapture") ||
+    options_.no_capture = given(RunOption::NoCapture) || given(RunOption::NoCaptureOldSpelling) ||
                           flag_variable_set(env_, variables::kNoCapture);
   }
 
   std::optional<ParseRunOptionsResult> read_test_threads() {
-    const std::string* text = matched_.value("test-threads");
+    const std::string* text = value_of(RunOption::TestThreads);
     if (text == nullptr) return std::nullopt;
     const auto parsed = parse_decimal_u64(*text);
     if (const auto* fault = std::get_if<NumberFault>(&parsed)) {
@@ -126,7 +124,7 @@ class RunOptionsBuilder {
   }
 
   std::optional<ParseRunOptionsResult> read_color() {
-    const std::string* text = matched_.value("color");
+    const std::string* text = value_of(RunOption::Color);
     if (text == nullptr) return std::nullopt;
     if (*text == "auto") {
       options_.color = ColorChoice::Auto;
@@ -141,9 +139,9 @@ class RunOptionsBuilder {
   }
 
   std::optional<ParseRunOptionsResult> read_format() {
-    const std::string* text = matched_.value("format");
+    const std::string* text = value_of(RunOption::Format);
     if (text == nullptr) {
-      options_.format = matched_.has("quiet") ? ReportFormat::Terse : ReportFormat::Pretty;
+      options_.format = given(RunOption::Quiet) ? ReportFormat::Terse : ReportFormat::Pretty;
       return std::nullopt;
     }
     if (*text == "pretty") {
@@ -159,9 +157,15 @@ class RunOptionsBuilder {
     return std::nullopt;
   }
 
-  ConfiguredRun finish() const { return ConfiguredRun{options_, matched_.has("logfile")}; }
+  ConfiguredRun finish() const { return ConfiguredRun{options_, given(RunOption::Logfile)}; }
 
  private:
+  bool given(RunOption id) const { return matched_.has(row_of(id)); }
+  const std::string* value_of(RunOption id) const { return matched_.value(row_of(id)); }
+  const std::vector<std::string>& values_of(RunOption id) const {
+    return matched_.values(row_of(id));
+  }
+
   const MatchedOptions& matched_;
   const Environment& env_;
   bool experimental_ = false;
@@ -177,7 +181,7 @@ ParseRunOptionsResult parse_run_options(std::span<const std::string> argv, const
     return OptionsError{std::move(error->message)};
   }
   const MatchedOptions& matched = std::get<MatchedOptions>(syntax);
-  if (matched.has("help")) {
+  if (matched.has(row_of(RunOption::Help))) {
     return HelpRequested{run_help_text(argv.empty() ? std::string_view("...") : argv.front())};
   }
 

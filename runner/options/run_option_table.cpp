@@ -43,50 +43,129 @@ constexpr std::string_view kEnsureTimeHelp =
     "\n"
     "`CRITICAL_TIME` here means the limit that should not be exceeded by test.";
 
-// Fields: long name, short name, placeholder, help, repeatable, listed.
 constexpr std::array kRunOptions{
-    OptionSpec{"include-ignored", "", "", "Run ignored and not ignored tests"},
-    OptionSpec{"ignored", "", "", "Run only ignored tests"},
-    OptionSpec{"force-run-in-process", "", "",
-               "Keep every case inside the runner's process, even on a build where a failure "
-               "ends the whole process"},
-    OptionSpec{"exclude-should-fail", "", "",
-               "Leave out the cases that are marked as expected to stop"},
-    OptionSpec{"test", "", "", "Run tests and not benchmarks"},
-    OptionSpec{"bench", "", "", "Run benchmarks instead of tests"},
-    OptionSpec{"list", "", "", "List all tests and benchmarks"},
-    OptionSpec{"fail-fast", "", "", "Don't start new tests after the first failure"},
-    OptionSpec{"help", "h", "", "Display this message"},
-    OptionSpec{"logfile", "", "PATH", "Write logs to the specified file (deprecated)"},
-    OptionSpec{"no-capture", "", "",
-               "don't capture stdout/stderr of each task, allow printing directly"},
+    RunOptionRow{
+        .id = RunOption::IncludeIgnored,
+        .spec = {.long_name = "include-ignored", .help = "Run ignored and not ignored tests"}},
+    RunOptionRow{.id = RunOption::Ignored,
+                 .spec = {.long_name = "ignored", .help = "Run only ignored tests"}},
+    RunOptionRow{.id = RunOption::ForceRunInProcess,
+                 .experimental = true,
+                 .spec = {.long_name = "force-run-in-process",
+                          .help = "Keep every case inside the runner's process, even on a build "
+                                  "where a failure ends the whole process"}},
+    RunOptionRow{.id = RunOption::ExcludeShouldFail,
+                 .experimental = true,
+                 .spec = {.long_name = "exclude-should-fail",
+                          .help = "Leave out the cases that are marked as expected to stop"}},
+    RunOptionRow{.id = RunOption::Test,
+                 .spec = {.long_name = "test", .help = "Run tests and not benchmarks"}},
+    RunOptionRow{.id = RunOption::Bench,
+                 .spec = {.long_name = "bench", .help = "Run benchmarks instead of tests"}},
+    RunOptionRow{.id = RunOption::List,
+                 .spec = {.long_name = "list", .help = "List all tests and benchmarks"}},
+    RunOptionRow{.id = RunOption::FailFast,
+                 .experimental = true,
+                 .spec = {.long_name = "fail-fast",
+                          .help = "Don't start new tests after the first failure"}},
+    RunOptionRow{.id = RunOption::Help,
+                 .spec = {.long_name = "help", .short_name = "h", .help = "Display this message"}},
+    RunOptionRow{.id = RunOption::Logfile,
+                 .spec = {.long_name = "logfile",
+                          .placeholder = "PATH",
+                          .help = "Write logs to the specified file (deprecated)"}},
+    RunOptionRow{.id = RunOption::NoCapture,
+                 .spec = {.long_name = "no-capture",
+                          .help = "don't capture stdout/stderr of each task, allow printing "
+                                  "directly"}},
     // The older spelling keeps working but is not advertised.
-    OptionSpec{"nocapture", "", "", "Deprecated, use `--no-capture`", false, false},
-    OptionSpec{"test-threads", "", "n_threads",
-               "Number of threads used for running tests in parallel"},
-    OptionSpec{"skip", "", "FILTER",
-               "Skip tests whose names contain FILTER (this flag can be used multiple times)",
-               true},
-    OptionSpec{"quiet", "q", "",
-               "Display one character per test instead of one line. Alias to --format=terse"},
-    OptionSpec{"exact", "", "", "Exactly match filters rather than by substring"},
-    OptionSpec{"color", "", "auto|always|never", kColorHelp},
-    OptionSpec{"format", "", "pretty|terse|json|junit", kFormatHelp},
-    OptionSpec{"show-output", "", "", "Show captured stdout of successful tests"},
-    OptionSpec{"", "Z", "unstable-options",
-               "Turn on the options that are still experimental:\n"
-               "unstable-options = Allow use of experimental features"},
-    OptionSpec{"report-time", "", "", kReportTimeHelp},
-    OptionSpec{"ensure-time", "", "", kEnsureTimeHelp},
-    OptionSpec{"shuffle", "", "", "Run tests in random order"},
-    OptionSpec{"shuffle-seed", "", "SEED",
-               "Run tests in random order; seed the random number generator with SEED"},
+    RunOptionRow{.id = RunOption::NoCaptureOldSpelling,
+                 .spec = {.long_name = "nocapture",
+                          .help = "Deprecated, use `--no-capture`",
+                          .listed = false}},
+    RunOptionRow{.id = RunOption::TestThreads,
+                 .spec = {.long_name = "test-threads",
+                          .placeholder = "n_threads",
+                          .help = "Number of threads used for running tests in parallel"}},
+    RunOptionRow{.id = RunOption::Skip,
+                 .spec = {.long_name = "skip",
+                          .placeholder = "FILTER",
+                          .help = "Skip tests whose names contain FILTER (this flag can be used "
+                                  "multiple times)",
+                          .repeatable = true}},
+    RunOptionRow{.id = RunOption::Quiet,
+                 .spec = {.long_name = "quiet",
+                          .short_name = "q",
+                          .help = "Display one character per test instead of one line. Alias to "
+                                  "--format=terse"}},
+    RunOptionRow{
+        .id = RunOption::Exact,
+        .spec = {.long_name = "exact", .help = "Exactly match filters rather than by substring"}},
+    RunOptionRow{
+        .id = RunOption::Color,
+        .spec = {.long_name = "color", .placeholder = "auto|always|never", .help = kColorHelp}},
+    RunOptionRow{.id = RunOption::Format,
+                 .spec = {.long_name = "format",
+                          .placeholder = "pretty|terse|json|junit",
+                          .help = kFormatHelp}},
+    RunOptionRow{
+        .id = RunOption::ShowOutput,
+        .spec = {.long_name = "show-output", .help = "Show captured stdout of successful tests"}},
+    RunOptionRow{.id = RunOption::Unstable,
+                 .spec = {.short_name = "Z",
+                          .placeholder = "unstable-options",
+                          .help = "Turn on the options that are still experimental:\n"
+                                  "unstable-options = Allow use of experimental features"}},
+    RunOptionRow{.id = RunOption::ReportTime,
+                 .experimental = true,
+                 .spec = {.long_name = "report-time", .help = kReportTimeHelp}},
+    RunOptionRow{.id = RunOption::EnsureTime,
+                 .experimental = true,
+                 .spec = {.long_name = "ensure-time", .help = kEnsureTimeHelp}},
+    RunOptionRow{.id = RunOption::Shuffle,
+                 .experimental = true,
+                 .spec = {.long_name = "shuffle", .help = "Run tests in random order"}},
+    RunOptionRow{.id = RunOption::ShuffleSeed,
+                 .experimental = true,
+                 .spec = {.long_name = "shuffle-seed",
+                          .placeholder = "SEED",
+                          .help = "Run tests in random order; seed the random number generator "
+                                  "with SEED"}},
 };
+
+// Row i is the option whose id is i, and the table has one row per id.
+constexpr bool rows_follow_ids() {
+  if (kRunOptions.size() != kRunOptionCount) return false;
+  for (std::size_t row = 0; row < kRunOptions.size(); ++row) {
+    if (row_of(kRunOptions[row].id) != row) return false;
+  }
+  return true;
+}
+static_assert(rows_follow_ids(), "a row of the runner's option table is out of its id's place");
+
+// An experimental option is refused by its long name.
+constexpr bool experimental_rows_have_long_names() {
+  for (const RunOptionRow& row : kRunOptions) {
+    if (row.experimental && row.spec.long_name.empty()) return false;
+  }
+  return true;
+}
+static_assert(experimental_rows_have_long_names());
+
+constexpr std::array<OptionSpec, kRunOptionCount> kRunOptionSpecs = [] {
+  std::array<OptionSpec, kRunOptionCount> specs{};
+  for (std::size_t row = 0; row < specs.size(); ++row) specs[row] = kRunOptions[row].spec;
+  return specs;
+}();
 
 }  // namespace
 
-std::span<const OptionSpec> run_option_table() {
+std::span<const RunOptionRow> run_option_rows() {
   return kRunOptions;
+}
+
+std::span<const OptionSpec> run_option_table() {
+  return kRunOptionSpecs;
 }
 
 }  // namespace vesk::runner

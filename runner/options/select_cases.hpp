@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/run_options.hpp"
 
 namespace vesk::runner {

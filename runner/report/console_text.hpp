@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/report/color_palette.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/report/log_file_descriptor.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 
 namespace vesk::runner {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "case_model/case_descriptor.hpp"
 #include "cli/parse_cli.hpp"
-#include "cli_parse/case_descriptor.hpp"
 
 namespace vesk::conformance::testing {
 

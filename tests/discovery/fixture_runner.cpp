@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/environment.hpp"
 #include "runner/runner_entry.hpp"
 

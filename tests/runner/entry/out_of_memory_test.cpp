@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "allocation_failure.hpp"
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/runner_entry.hpp"
 
 namespace vesk::runner {

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "recording_report.hpp"
+#include "runner/internal_failure.hpp"
 #include "runner/loop/case_execution.hpp"
 #include "runner/loop/output_capture.hpp"
 #include "runner/loop/run_loop_threads.hpp"
-#include "runner/options/internal_failure.hpp"
 #include "test_cases.hpp"
 
 namespace vesk::runner {

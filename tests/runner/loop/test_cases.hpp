@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli_parse/case_descriptor.hpp"
+#include "case_model/case_descriptor.hpp"
 #include "runner/loop/run_loop_threads.hpp"
 #include "runner/options/select_cases.hpp"
 

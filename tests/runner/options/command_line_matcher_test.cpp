@@ -15,7 +15,8 @@ constexpr std::array kTable{
     OptionSpec{"value", "", "V", "An option with a value"},
     OptionSpec{"help", "h", "", "Help"},
     OptionSpec{"", "x", "X", "A short-only option with a value"},
-    OptionSpec{"many", "", "M", "May be repeated", true},
+    OptionSpec{
+        .long_name = "many", .placeholder = "M", .help = "May be repeated", .repeatable = true},
 };
 
 // The whole outcome as one line: each option given, with its values, then the free arguments.
@@ -23,10 +24,10 @@ std::string describe(const std::variant<MatchedOptions, SyntaxError>& outcome) {
   if (const auto* error = std::get_if<SyntaxError>(&outcome)) return "error: " + error->message;
   const auto& matched = std::get<MatchedOptions>(outcome);
   std::string text;
-  for (const OptionSpec& spec : kTable) {
-    if (!matched.has(spec.key())) continue;
-    text += std::string(spec.key()) + "=[";
-    for (const std::string& value : matched.values(spec.key())) text += value + ";";
+  for (std::size_t row = 0; row < kTable.size(); ++row) {
+    if (!matched.has(row)) continue;
+    text += std::string(kTable[row].key()) + "=[";
+    for (const std::string& value : matched.values(row)) text += value + ";";
     text += "] ";
   }
   text += "free=[";
@@ -103,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "error: Unrecognized option: 'bogus'"}),
     [](const testing::TestParamInfo<MatchRow>& info) { return std::string(info.param.name); });
 
-TEST(MatchedOptions, RefusesAKeyThatTheTableLacks) {
+TEST(MatchedOptions, RefusesARowThatTheTableLacks) {
   const auto outcome = match_command_line(kTable, std::vector<std::string>{});
-  EXPECT_THROW((void)std::get<MatchedOptions>(outcome).values("flags"), std::logic_error);
+  EXPECT_THROW((void)std::get<MatchedOptions>(outcome).values(kTable.size()), std::logic_error);
 }
 
 }  // namespace

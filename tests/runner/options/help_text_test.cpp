@@ -26,7 +26,7 @@ TEST(OptionRows, PadToTheHelpColumnOrBreakTheLine) {
       OptionSpec{"flag", "", "", "Short help"},
       OptionSpec{"quiet", "q", "", "  Two\n\nsource   lines  \n"},
       OptionSpec{"", "Z", "VALUE", "Short only"},
-      OptionSpec{"hidden", "", "", "Not shown", false, false},
+      OptionSpec{.long_name = "hidden", .help = "Not shown", .listed = false},
       OptionSpec{"twelve-chars", "", "", "One short of the column"},
       OptionSpec{"thirteen-char", "", "", "Exactly at the column"},
       OptionSpec{

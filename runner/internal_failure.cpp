@@ -1,4 +1,4 @@
-#include "runner/options/internal_failure.hpp"
+#include "runner/internal_failure.hpp"
 
 namespace vesk::runner {
 

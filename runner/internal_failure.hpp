@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "runner/options/code_location.hpp"
+#include "runner/code_location.hpp"
 
 namespace vesk::runner {
 

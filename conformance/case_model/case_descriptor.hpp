@@ -1,5 +1,6 @@
-// What the case catalogue hands to the runner for each case: constant data that lives for the
-// whole process, and the failure type through which a case stops.
+// The case model: what a catalogue hands to the runner for each case (constant data that lives
+// for the whole process) and the failure type through which a case stops. It sits below both, so
+// the runner builds without any catalogue and a catalogue without the runner.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,9 @@
 namespace vesk::conformance {
 
 enum class ExpectStopMode : std::uint8_t {
-  No,            // the case must return normally
-  Yes,           // the case must stop
-  YesWithText,   // the case must stop with a message that contains `expect_stop_text`
+  No,           // the case must return normally
+  Yes,          // the case must stop
+  YesWithText,  // the case must stop with a message that contains `expect_stop_text`
 };
 
 // The kind of a case; the junit report takes its class name from it, time limits depend on it.
