@@ -53,7 +53,6 @@ void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
 }  // namespace
 
 void run_case(CaseTask& task) {
-  using Clock = std::chrono::steady_clock;
   const conformance::CaseDescriptor& descriptor = *task.descriptor;
   std::string captured;
   CaseEnd end;
@@ -63,10 +62,10 @@ void run_case(CaseTask& task) {
     if (task.capture) {
       capture.emplace(captured);
     }
-    const Clock::time_point start = Clock::now();
+    const MonotonicClock::TimePoint start = task.clock->now();
     const auto stop_clock = [&] {
       if (task.time_options) {
-        exec_time = Clock::now() - start;
+        exec_time = task.clock->now() - start;
       }
     };
     try {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli_parse/case_descriptor.hpp"
+#include "runner/clock/monotonic_clock.hpp"
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/run_options.hpp"
 
@@ -14,12 +15,14 @@ namespace vesk::runner {
 
 // Everything a case's thread needs, owned by that thread. The thread may outlive the run loop
 // (fail-fast leaves running cases behind), so nothing here points into the loop: the channel
-// is shared, and the descriptor is constant data of the catalogue, which lives for the process.
+// is shared, and the descriptor is constant data of the catalogue, which lives for the process,
+// as the clock must.
 struct CaseTask {
   std::size_t number = 0;
   const conformance::CaseDescriptor* descriptor = nullptr;
   bool capture = true;
   std::optional<TimeOptions> time_options;  // the case is timed when present
+  const MonotonicClock* clock = &steady_clock();
   std::shared_ptr<OutcomeChannel> channel;
   OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
 };

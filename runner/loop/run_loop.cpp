@@ -13,30 +13,31 @@
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/loop/output_capture.hpp"
 #include "runner/loop/processor_locality.hpp"
-#include "runner/loop/run_loop_threads.hpp"
+#include "runner/loop/run_loop_system.hpp"
 #include "runner/loop/running_cases.hpp"
 #include "runner/loop/stack_size.hpp"
 
 namespace vesk::runner {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TimePoint = MonotonicClock::TimePoint;
 
 struct Deadline {
   std::size_t number = 0;
   const conformance::CaseDescriptor* descriptor = nullptr;
-  Clock::time_point due;
+  TimePoint due;
 };
 
 class RunLoop {
  public:
   RunLoop(const RunLoopConfig& config, std::span<const SelectedCase> selection, RunReport& report,
-          LogFile* log, const ThreadCreator& create, RunState& state)
+          LogFile* log, const RunLoopSystem& system, RunState& state)
       : config_(config),
         selection_(selection),
         report_(report),
         log_(log),
-        create_(create),
+        clock_(*system.clock),
+        create_(system.create_thread),
         state_(state),
         workers_(std::max<std::size_t>(config.workers, 1)),
         channel_(std::make_shared<OutcomeChannel>()),
@@ -80,7 +81,7 @@ class RunLoop {
 
   void start_case(std::size_t number) {
     const SelectedCase& selected = selection_[number];
-    const Clock::time_point now = Clock::now();
+    const TimePoint now = clock_.now();
     report_.on_case_begin(*selected.descriptor);
     if (selected.ignored || !config_.run_cases) {
       OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
@@ -95,6 +96,7 @@ class RunLoop {
       task->descriptor = selected.descriptor;
       task->capture = config_.capture;
       task->time_options = config_.time_options;
+      task->clock = &clock_;
       task->channel = channel_;
       const std::optional<CaseThread> thread = start_thread(task);
       running_.add(number, thread);
@@ -136,25 +138,24 @@ class RunLoop {
       return ready;
     }
     report_.flush();  // nothing is ready: what has been reported goes out before the loop waits
-    const std::optional<Clock::time_point> wake = earliest(
+    const std::optional<TimePoint> wake = earliest(
         first_due(deadlines_), threads_kept_local() ? first_due(spread_due_) : std::nullopt);
     if (!wake) {
       return channel_->receive();
     }
-    return channel_->receive_until(*wake);
+    return channel_->receive_until(*wake, clock_);
   }
 
   // Entries of cases already reported can never come due with effect; dropping them here spares
   // wake-ups.
-  std::optional<Clock::time_point> first_due(std::deque<Deadline>& queue) {
+  std::optional<TimePoint> first_due(std::deque<Deadline>& queue) {
     while (!queue.empty() && !running_.contains(queue.front().number)) {
       queue.pop_front();
     }
     return queue.empty() ? std::nullopt : std::optional(queue.front().due);
   }
 
-  static std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
-                                                   std::optional<Clock::time_point> b) {
+  static std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
     if (a && b) {
       return std::min(*a, *b);
     }
@@ -165,15 +166,15 @@ class RunLoop {
     if (!threads_kept_local()) {
       return;
     }
-    const std::optional<Clock::time_point> due = first_due(spread_due_);
-    if (due && *due <= Clock::now()) {
+    const std::optional<TimePoint> due = first_due(spread_due_);
+    if (due && *due <= clock_.now()) {
       locality_->spread(running_.threads());
       spread_due_.clear();
     }
   }
 
   void report_slow_cases() {
-    const Clock::time_point now = Clock::now();
+    const TimePoint now = clock_.now();
     while (!deadlines_.empty() && deadlines_.front().due <= now) {
       const Deadline due = deadlines_.front();
       deadlines_.pop_front();
@@ -207,6 +208,7 @@ class RunLoop {
   std::span<const SelectedCase> selection_;
   RunReport& report_;
   LogFile* log_;
+  const MonotonicClock& clock_;
   const ThreadCreator& create_;
   RunState& state_;
   const std::size_t workers_;
@@ -222,8 +224,8 @@ class RunLoop {
 
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
                      std::size_t filtered_out, RunReport& report, LogFile* log,
-                     const ThreadCreator& create) {
-  const Clock::time_point run_start = Clock::now();
+                     const RunLoopSystem& system) {
+  const TimePoint run_start = system.clock->now();
   RunState state;
   state.total = selection.size();
   state.filtered_out = filtered_out;
@@ -232,14 +234,14 @@ RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> 
   if (config.capture && config.run_cases) {
     install_output_routing();
   }
-  RunLoop(config, selection, report, log, create, state).run();
-  state.exec_time = Clock::now() - run_start;
+  RunLoop(config, selection, report, log, system, state).run();
+  state.exec_time = system.clock->now() - run_start;
   return state;
 }
 
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
                      std::size_t filtered_out, RunReport& report, LogFile* log) {
-  return execute_run(config, selection, filtered_out, report, log, &pthread_create);
+  return execute_run(config, selection, filtered_out, report, log, RunLoopSystem{});
 }
 
 }  // namespace vesk::runner
