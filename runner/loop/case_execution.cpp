@@ -98,6 +98,10 @@ void run_case(CaseTask& task) {
   send_outcome(task, std::move(captured), end, exec_time);
 }
 
+void CaseTask::run() {
+  run_case(*this);
+}
+
 bool claim_first_failure_report() {
   return !first_report_flag().exchange(true);
 }

@@ -10,6 +10,7 @@
 #include "runner/clock/monotonic_clock.hpp"
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/run_options.hpp"
+#include "runner/threads/case_threads.hpp"
 
 namespace vesk::runner {
 
@@ -17,7 +18,10 @@ namespace vesk::runner {
 // (fail-fast leaves running cases behind), so nothing here points into the loop: the channel
 // is shared, and the descriptor is constant data of the catalogue, which lives for the process,
 // as the clock must.
-struct CaseTask {
+struct CaseTask final : ThreadJob {
+  std::string_view name() const override { return descriptor->name; }
+  void run() override;
+
   std::size_t number = 0;
   const conformance::CaseDescriptor* descriptor = nullptr;
   bool capture = true;

@@ -5,8 +5,8 @@
 #include <pthread.h>
 
 #include "runner/clock/monotonic_clock.hpp"
-#include "runner/loop/case_thread.hpp"
 #include "runner/loop/run_loop.hpp"
+#include "runner/threads/case_threads.hpp"
 
 namespace vesk::runner {
 
