@@ -43,9 +43,6 @@ class RecordingReport : public RunReport {
   std::vector<std::size_t> flushes;
   std::function<void()> on_flush;  // called after recording
 
-  void on_listing_begin() override {}
-  void on_case_listed(const conformance::CaseDescriptor&, std::string_view) override {}
-  void on_listing_end(const ListingCounters&) override {}
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override {
     ++run_begin_calls;
     announced_count = case_count;
@@ -67,7 +64,6 @@ class RecordingReport : public RunReport {
       on_done(done);
     }
   }
-  bool on_run_end(const RunState& state) override { return state.failed == 0; }
   void flush() override {
     flushes.push_back(events.size());
     if (on_flush) {
