@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -45,6 +46,9 @@ int io_error(const ProcessStreams& io, const OutputError& error) {
   tell(io, line);
   return kFailure;
 }
+
+// Constant, so that telling it needs no memory.
+constexpr std::string_view kOutOfMemoryLine = "error: out of memory\n";
 
 int internal_failure(const ProcessStreams& io, const InternalFailure& failure) {
   tell(io, format_internal_failure(failure));
@@ -118,10 +122,9 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   return state.succeeded() ? kSuccess : kFailure;
 }
 
-}  // namespace
-
-int run_runner(std::span<const std::string> argv, const Environment& env,
-               std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io) {
+int options_then_cases(std::span<const std::string> argv, const Environment& env,
+                       std::span<const conformance::CaseDescriptor> catalogue,
+                       const ProcessStreams& io) {
   auto parsed = parse_run_options(argv, env);
   if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
     try {
@@ -156,6 +159,26 @@ int run_runner(std::span<const std::string> argv, const Environment& env,
   } catch (const InternalFailure& failure) {
     return internal_failure(io, failure);
   }
+}
+
+}  // namespace
+
+int run_runner(std::span<const std::string> argv, const Environment& env,
+               std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io) {
+  try {
+    return options_then_cases(argv, env, catalogue, io);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory(io);
+  }
+}
+
+int out_of_memory(const ProcessStreams& io) {
+  try {
+    FdOutputDevice(io.stderr_fd).write(kOutOfMemoryLine);
+  } catch (const OutputError&) {
+  } catch (const std::bad_alloc&) {  // describing a refused write takes memory
+  }
+  return kFailure;
 }
 
 }  // namespace vesk::runner

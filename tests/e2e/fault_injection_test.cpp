@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "cli_parse_process.hpp"
 #include "scratch_directory.hpp"
 
 namespace vesk::e2e {
@@ -30,23 +31,6 @@ const std::string kAllPassed =
     "\ntest result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in ";
 const std::string kBrokenPipe =
     "error: io error when listing tests: pipe closed by reader (os error 32): Broken pipe\n";
-
-SpawnRequest cli_parse(std::vector<std::string> arguments, std::vector<std::string> environment) {
-  arguments.insert(arguments.begin(), "cli_parse");
-  return {.program = VESK_CLI_PARSE_PATH,
-          .arguments = std::move(arguments),
-          .environment = std::move(environment)};
-}
-
-// Ended by exit(), not by a signal or the driver's timeout.
-::testing::AssertionResult exited(const ProcessOutcome& outcome) {
-  if (outcome.timed_out) return ::testing::AssertionFailure() << "hung; stderr: " << outcome.err;
-  if (!outcome.exited) {
-    return ::testing::AssertionFailure()
-           << "killed by signal " << outcome.signal << "; stderr: " << outcome.err;
-  }
-  return ::testing::AssertionSuccess();
-}
 
 void expect_all_passed(const ProcessOutcome& outcome) {
   ASSERT_TRUE(exited(outcome));
@@ -506,6 +490,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"VESK_TEST_THREADS=18446744073709551616"},
                     workers_message("18446744073709551616")},
         VariableRow{"workers_with_plus_sign", {}, {"VESK_TEST_THREADS=+2"}, ""},
+        VariableRow{"workers_escape_sequences",
+                    {},
+                    {"VESK_TEST_THREADS=\x1b]0;pwned\a\x1b[2J"},
+                    workers_message("\\u{1b}]0;pwned\\u{7}\\u{1b}[2J")},
         VariableRow{"seed_negative",
                     kUnstableRun,
                     {kUnstable, "VESK_TEST_SHUFFLE_SEED=-1"},
@@ -516,6 +504,10 @@ INSTANTIATE_TEST_SUITE_P(
                     seed_message("18446744073709551616")},
         VariableRow{
             "seed_empty", kUnstableRun, {kUnstable, "VESK_TEST_SHUFFLE_SEED="}, seed_message("")},
+        VariableRow{"seed_line_break",
+                    kUnstableRun,
+                    {kUnstable, "VESK_TEST_SHUFFLE_SEED=1\n2"},
+                    seed_message("1\\n2")},
         VariableRow{"seed_word_without_unstable_options",
                     {},
                     {kUnstable, "VESK_TEST_SHUFFLE_SEED=abc"},
@@ -532,6 +524,11 @@ INSTANTIATE_TEST_SUITE_P(
                     kTimedRun,
                     {kUnstable, "VESK_TEST_TIME_INTEGRATION=1,2,3"},
                     duration_message("VESK_TEST_TIME_INTEGRATION", "2,3")},
+        VariableRow{"time_escape_sequence",
+                    kTimedRun,
+                    {kUnstable, "VESK_TEST_TIME_DOC=\x1b[2J"},
+                    "Duration variable VESK_TEST_TIME_DOC expected to have 2 numbers separated by "
+                    "comma, but got \\u{1b}[2J"},
         VariableRow{"time_beyond_64_bits",
                     kTimedRun,
                     {kUnstable, "VESK_TEST_TIME_INTEGRATION=1,18446744073709551616"},

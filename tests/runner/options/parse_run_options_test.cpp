@@ -411,6 +411,17 @@ INSTANTIATE_TEST_SUITE_P(
                     time.doc = {0ms, 18446744073ms};
                     o.time_options = time;
                   }},
+        ConfigRow{"time_limits_up_to_the_largest_count",
+                  {"-Zunstable-options", "--ensure-time"},
+                  unstable_with({{"VESK_TEST_TIME_UNIT", "9223372036854776,9223372036854776"},
+                                 {"VESK_TEST_TIME_INTEGRATION",
+                                  "18446744073709551615,18446744073709551615"}}),
+                  [](RunOptions& o) {
+                    TimeOptions time = time_options(true);
+                    time.unit = {LimitDuration(9223372036854776), LimitDuration(9223372036854776)};
+                    time.integration = {LimitDuration(UINT64_MAX), LimitDuration(UINT64_MAX)};
+                    o.time_options = time;
+                  }},
         ConfigRow{"non_utf8_time_variable_counts_as_absent",
                   {"-Zunstable-options", "--report-time"},
                   unstable_with({{"VESK_TEST_TIME_INTEGRATION", "\xff"}}),
@@ -521,6 +532,10 @@ INSTANTIATE_TEST_SUITE_P(
                    unstable_with({{"VESK_TEST_TIME_DOC", "1, 2"}}),
                    "Duration value in variable VESK_TEST_TIME_DOC is expected to be a number, but "
                    "got  2"},
+        FailureRow{"time_beyond_the_largest_count", kReportTime,
+                   unstable_with({{"VESK_TEST_TIME_DOC", "1,18446744073709551616"}}),
+                   "Duration value in variable VESK_TEST_TIME_DOC is expected to be a number, but "
+                   "got 18446744073709551616"},
         FailureRow{"time_warn_above_critical",
                    {"-Zunstable-options", "--ensure-time"},
                    unstable_with({{"VESK_TEST_TIME_DOC", "2000,1000"}}),
