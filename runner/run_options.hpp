@@ -62,9 +62,11 @@ struct RunOptions {
   bool exact = false;
   std::vector<std::string> skip;
   IgnoredMode ignored_mode = IgnoredMode::Normal;
-  bool run_cases = true;
+  bool run_cases = true;  // false under `--bench` without `--test`: every case is then ignored
+  // Parsed but never read: what it changes is `run_cases`, and the catalogue holds no benchmark.
   bool bench = false;
   bool exclude_expect_stop = false;
+  // Parsed but never read: every case already runs inside the runner's process.
   bool force_run_in_process = false;
   bool fail_fast = false;
   std::optional<std::string> logfile;

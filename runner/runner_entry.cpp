@@ -131,7 +131,8 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   }
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
-  return report->on_run_end(state) ? kSuccess : kFailure;
+  report->on_run_end(state);
+  return state.succeeded() ? kSuccess : kFailure;
 }
 
 int options_then_cases(std::span<const std::string> argv, const Environment& env,

@@ -29,17 +29,7 @@ using vesk::runner::SelectedCase;
 constexpr std::size_t kStackSize = 2 * 1024 * 1024;
 
 // Discards every event, so that only the loop's own work is measured.
-class NullReport final : public vesk::runner::RunReport {
- public:
-  void on_listing_begin() override {}
-  void on_case_listed(const CaseDescriptor&, std::string_view) override {}
-  void on_listing_end(const vesk::runner::ListingCounters&) override {}
-  void on_run_begin(std::size_t, std::optional<std::uint64_t>) override {}
-  void on_case_begin(const CaseDescriptor&) override {}
-  void on_case_slow(const CaseDescriptor&) override {}
-  void on_case_done(const vesk::runner::CompletedCase&, const vesk::runner::RunState&) override {}
-  bool on_run_end(const vesk::runner::RunState&) override { return true; }
-};
+class NullReport final : public vesk::runner::RunReport {};
 
 void trivial_case() {}
 

@@ -1,6 +1,10 @@
 // The case model: what a catalogue hands to the runner for each case (constant data that lives
 // for the whole process) and the failure type through which a case stops. It sits below both, so
 // the runner builds without any catalogue and a catalogue without the runner.
+//
+// The runner honours every field, and its tests use them all; in the cli_parse catalogue most
+// are the same for every case, as noted at each. Only the name, the lines, `end_col` and the
+// entry differ from case to case.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +29,17 @@ using CaseEntry = void (*)();
 
 struct CaseDescriptor {
   std::string_view name;
-  bool ignore = false;
-  std::optional<std::string_view> ignore_message;
-  ExpectStopMode expect_stop = ExpectStopMode::No;
-  std::string_view expect_stop_text;  // only with ExpectStopMode::YesWithText
-  bool compile_fail = false;          // expected not to build
-  bool no_run = false;                // built but not run
-  CaseKind case_kind = CaseKind::Integration;
+  bool ignore = false;                              // false for every case of the catalogue
+  std::optional<std::string_view> ignore_message;   // absent for every case of the catalogue
+  ExpectStopMode expect_stop = ExpectStopMode::No;  // No for every case of the catalogue
+  std::string_view expect_stop_text;                // only with ExpectStopMode::YesWithText
+  // Expected not to build, and built but not run: false for every case of the catalogue, and
+  // read by nobody, since every case here is built and run.
+  bool compile_fail = false;
+  bool no_run = false;
+  CaseKind case_kind = CaseKind::Integration;  // Integration for every case of the catalogue
+  // Where the case stands: for the catalogue "tests\\cli_parse", `start_col` 4 and `end_line`
+  // equal to `start_line` (kCaseSourceFile in case_checks.hpp explains the numbers).
   std::string_view source_path;
   std::uint32_t start_line = 0;
   std::uint32_t start_col = 0;

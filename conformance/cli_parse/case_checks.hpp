@@ -10,15 +10,30 @@
 #include "case_model/case_descriptor.hpp"
 #include "cli/parse_cli.hpp"
 #include "cli/records.hpp"
+#include "cli_parse/case_messages.hpp"
 
 namespace vesk::conformance {
 
-// The source-file text that descriptors and stops name.
+// Where a case stands, in lines and columns of its source file.
+//
+// Why: reports name places. A listing in json gives each case's span (`start_line`, `start_col`,
+// `end_line`, `end_col`); a failing case's report says "failed at " + file:line:column, and that
+// line tells which of the case's checks failed; the note of a case that returned although marked
+// to stop names the case's start. Users and tools keep those places, so they never change.
+//
+// The convention: the cases were first written one after another in one source file, named
+// below. A case is declared on its line with its name from column 4 (`kNameColumn`), so its span
+// is that line from column 4 to one column past the name; its checks follow one per line with
+// their statements at column 5 (`kCheckColumn`), so a check's line is the case's line plus the
+// check's position in the case (the first check, usually the variant test, is 1).
+//
+// Where a new case's numbers come from: it is written after the last case of that file, so its
+// line is one past the last line in use (the last case's line plus its number of checks), or
+// any line further on; no two cases may share a line or let their checks run into another case.
+// Its columns follow from the convention. The line goes into the case's row (`declare_case`);
+// the descriptor takes its span from the row (`describe_case`).
 inline constexpr std::string_view kCaseSourceFile = "tests\\cli_parse";
-
-// Where a stop points: a case is declared on its line and its checks follow one per line, so a
-// check's line is the case's line plus the check's position in the case (the variant test, or
-// whatever check comes first, is 1). Statements of a case body start in column 5.
+inline constexpr std::uint32_t kNameColumn = 4;
 inline constexpr std::uint32_t kCheckColumn = 5;
 
 // A pattern that every value of a variant matches.
@@ -39,28 +54,31 @@ class CaseChecks {
   // The parse gave a record with a command; returns that command.
   const cli::Commands& expect_command();
 
-  // The command is `Variant`; otherwise stops with `wrong_variant_text` and the command's text
-  // form.
+  // The command is `Variant`; otherwise stops with "expected " + its variant name, then a space
+  // and `qualifier` when the case names how it reaches the variant ("(via deliver alias)"),
+  // then ", got " and the command's text form.
   template <class Variant>
-  const Variant& expect_variant(std::string_view wrong_variant_text) {
+  const Variant& expect_variant(std::string_view qualifier = {}) {
     const SourceLocation here = next_location();
     const cli::Commands& command = command_or_stop(here);
     if (const auto* found = std::get_if<Variant>(&command)) return *found;
-    stop_wrong_variant(wrong_variant_text, command, here);
+    stop(wrong_variant_message({}, Variant::variant_name, qualifier, command), here);
   }
 
   // The command is `Live` holding `LiveVariant`, and the nested value matches `pattern`;
-  // otherwise stops with `wrong_variant_text` and the text form of the whole `Live` value.
+  // otherwise stops with "expected Live " + the nested variant's name, ", got " and the text
+  // form of the whole command.
   template <class LiveVariant, class Pattern = AnyValue>
-  const LiveVariant& expect_live_variant(std::string_view wrong_variant_text,
-                                         Pattern pattern = {}) {
+  const LiveVariant& expect_live_variant(Pattern pattern = {}) {
     const SourceLocation here = next_location();
     const cli::Commands& command = command_or_stop(here);
     if (const auto* live = std::get_if<cli::commands::Live>(&command)) {
       if (const auto* found = std::get_if<LiveVariant>(&live->command); found && pattern(*found))
         return *found;
     }
-    stop_wrong_variant(wrong_variant_text, command, here);
+    stop(wrong_variant_message(cli::commands::Live::variant_name, LiveVariant::variant_name, {},
+                               command),
+         here);
   }
 
   void expect_text(const cli::Text& found, std::string_view expected);
@@ -84,9 +102,7 @@ class CaseChecks {
  private:
   SourceLocation next_location();
   const cli::Commands& command_or_stop(const SourceLocation& here) const;
-  [[noreturn]] void stop_wrong_variant(std::string_view wrong_variant_text,
-                                       const cli::Commands& command,
-                                       const SourceLocation& here) const;
+  [[noreturn]] static void stop(std::string message, const SourceLocation& here);
 
   const cli::ParseOutcome& outcome_;
   std::uint32_t case_line_;

@@ -18,8 +18,19 @@ std::string absent_command_message() {
   return "expected the parsed record's command to be present, but it is absent";
 }
 
-std::string wrong_variant_message(std::string_view case_text, const cli::Commands& command) {
-  std::string message(case_text);
+std::string wrong_variant_message(std::string_view outer, std::string_view variant,
+                                  std::string_view qualifier, const cli::Commands& command) {
+  std::string message = "expected ";
+  if (!outer.empty()) {
+    message += outer;
+    message += ' ';
+  }
+  message += variant;
+  if (!qualifier.empty()) {
+    message += ' ';
+    message += qualifier;
+  }
+  message += ", got ";
   message += cli::text_form(command);
   return message;
 }

@@ -1,5 +1,5 @@
-// The failure messages that every case shares; the case-specific texts (wrong-variant texts, the
-// rejection text) stand in the case rows themselves.
+// The failure messages that every case shares; the case-specific texts (how a case reaches its
+// variant, the rejection text) stand in the case rows themselves.
 #pragma once
 
 #include <string>
@@ -15,8 +15,11 @@ std::string parse_failure_message(const cli::ParseFailure& failure);
 // The parse gave a `Cli` whose `command` is absent.
 std::string absent_command_message();
 
-// The case's own text, e.g. "expected Send, got ", followed by the whole command's text form.
-std::string wrong_variant_message(std::string_view case_text, const cli::Commands& command);
+// "expected ", the expected variant's name (after `outer` and a space for a nested one:
+// "Live Start"), a space and `qualifier` when given, ", got " and the whole command's text form:
+// "expected Send (via deliver alias), got Ring { ... }".
+std::string wrong_variant_message(std::string_view outer, std::string_view variant,
+                                  std::string_view qualifier, const cli::Commands& command);
 
 // Three lines; both values already in the text form a field takes inside a record.
 std::string not_equal_message(std::string_view found, std::string_view expected);

@@ -40,12 +40,13 @@ class ArgumentVector {
 
 struct ParseCase {
   std::string_view name;
-  std::uint32_t line;  // where the case is declared in the catalogue source
+  std::uint32_t line;  // where the case is declared (see kCaseSourceFile)
   ArgumentVector arguments;
   void (*checks)(CaseChecks&);
 };
 
-// A case row: the name, the line it is declared on, the argument vector and the checks in order.
+// A case row: the name, the line it is declared on (see kCaseSourceFile for where a new case's
+// line comes from), the argument vector and the checks in order.
 constexpr ParseCase declare_case(std::string_view name, std::uint32_t line,
                                  ArgumentVector arguments, void (*checks)(CaseChecks&)) {
   return ParseCase{name, line, arguments, checks};
@@ -64,10 +65,10 @@ constexpr CaseDescriptor describe_case(const ParseCase& parse_case, CaseEntry en
   descriptor.case_kind = CaseKind::Integration;
   descriptor.source_path = kCaseSourceFile;
   descriptor.start_line = parse_case.line;
-  descriptor.start_col = 4;
+  descriptor.start_col = kNameColumn;
   descriptor.end_line = parse_case.line;
   // One column past the name's last character.
-  descriptor.end_col = descriptor.start_col + static_cast<std::uint32_t>(parse_case.name.size());
+  descriptor.end_col = kNameColumn + static_cast<std::uint32_t>(parse_case.name.size());
   descriptor.entry = entry;
   return descriptor;
 }

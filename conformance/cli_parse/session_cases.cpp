@@ -14,24 +14,22 @@ using namespace cli::commands;
 constexpr ParseCase kCases[] = {
     declare_case("parse_doctor", 80, {"vesk", "doctor"},
                  [](CaseChecks& c) {
-                   const auto& doctor = c.expect_variant<Doctor>("expected Doctor, got ");
+                   const auto& doctor = c.expect_variant<Doctor>();
                    c.expect_flag(doctor.fix, false, "fix");
                  }),
     declare_case("parse_doctor_fix", 91, {"vesk", "doctor", "--fix"},
                  [](CaseChecks& c) {
-                   const auto& doctor = c.expect_variant<Doctor>("expected Doctor, got ");
+                   const auto& doctor = c.expect_variant<Doctor>();
                    c.expect_flag(doctor.fix, true, "fix");
                  }),
     declare_case("parse_cleanup_session", 257, {"vesk", "cleanup-session"},
                  [](CaseChecks& c) {
-                   const auto& cleanup =
-                       c.expect_variant<CleanupSession>("expected CleanupSession, got ");
+                   const auto& cleanup = c.expect_variant<CleanupSession>();
                    c.expect_absent(cleanup.session_id);
                  }),
     declare_case("parse_cleanup_session_with_id", 268, {"vesk", "cleanup-session", "sess123"},
                  [](CaseChecks& c) {
-                   const auto& cleanup =
-                       c.expect_variant<CleanupSession>("expected CleanupSession, got ");
+                   const auto& cleanup = c.expect_variant<CleanupSession>();
                    c.expect_present(cleanup.session_id, "sess123");
                  }),
     declare_case("parse_gsd_setup", 279, {"vesk", "gsd-setup"},
@@ -41,23 +39,23 @@ constexpr ParseCase kCases[] = {
                  }),
     declare_case("parse_reboot", 285, {"vesk", "reboot", "myid"},
                  [](CaseChecks& c) {
-                   const auto& reboot = c.expect_variant<Reboot>("expected Reboot, got ");
+                   const auto& reboot = c.expect_variant<Reboot>();
                    c.expect_present(reboot.id, "myid");
                  }),
     declare_case("parse_reboot_without_id", 296, {"vesk", "reboot"},
                  [](CaseChecks& c) {
-                   const auto& reboot = c.expect_variant<Reboot>("expected Reboot, got ");
+                   const auto& reboot = c.expect_variant<Reboot>();
                    c.expect_absent(reboot.id);
                  }),
     declare_case("parse_stash", 307, {"vesk", "stash", "myid"},
                  [](CaseChecks& c) {
-                   const auto& stash = c.expect_variant<Stash>("expected Stash, got ");
+                   const auto& stash = c.expect_variant<Stash>();
                    c.expect_text(stash.id, "myid");
                    c.expect_absent(stash.has_psyche);
                  }),
     declare_case("parse_stash_with_psyche", 319, {"vesk", "stash", "myid", "has_psyche"},
                  [](CaseChecks& c) {
-                   const auto& stash = c.expect_variant<Stash>("expected Stash, got ");
+                   const auto& stash = c.expect_variant<Stash>();
                    c.expect_text(stash.id, "myid");
                    c.expect_present(stash.has_psyche, "has_psyche");
                  }),

@@ -17,11 +17,10 @@ void JunitFileReport::on_case_done(const CompletedCase& done, const RunState& st
   junit_.on_case_done(done, state);
 }
 
-bool JunitFileReport::on_run_end(const RunState& state) {
-  const bool passed = console_->on_run_end(state);
+void JunitFileReport::on_run_end(const RunState& state) {
+  console_->on_run_end(state);
   junit_.on_run_end(state);
   replace_file(path_, document_.text);
-  return passed;
 }
 
 }  // namespace vesk::runner

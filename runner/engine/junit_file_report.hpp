@@ -34,7 +34,7 @@ class JunitFileReport final : public RunReport {
   }
   void on_case_done(const CompletedCase& done, const RunState& state) override;
   // Throws OutputError when the file cannot be written, after the console has its summary.
-  bool on_run_end(const RunState& state) override;
+  void on_run_end(const RunState& state) override;
   void flush() override { console_->flush(); }
 
  private:

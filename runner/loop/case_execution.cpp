@@ -72,7 +72,6 @@ void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
 }  // namespace
 
 void run_case(CaseTask& task) {
-  using Clock = std::chrono::steady_clock;
   const conformance::CaseDescriptor& descriptor = *task.descriptor;
   std::string captured;
   CaseEnd end;
@@ -82,10 +81,10 @@ void run_case(CaseTask& task) {
     if (task.capture) {
       capture.emplace(captured);
     }
-    const Clock::time_point start = Clock::now();
+    const MonotonicClock::TimePoint start = task.clock->now();
     const auto stop_clock = [&] {
       if (task.time_options) {
-        exec_time = Clock::now() - start;
+        exec_time = task.clock->now() - start;
       }
     };
     try {
@@ -116,6 +115,10 @@ void run_case(CaseTask& task) {
     }
   }
   send_outcome(task, std::move(captured), end, exec_time);
+}
+
+void CaseTask::run() {
+  run_case(*this);
 }
 
 bool claim_first_failure_report() {

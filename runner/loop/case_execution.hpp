@@ -6,20 +6,26 @@
 #include <memory>
 #include <optional>
 
-#include "case_model/case_descriptor.hpp"
+#include "runner/clock/monotonic_clock.hpp"
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/run_options.hpp"
+#include "runner/threads/case_threads.hpp"
 
 namespace vesk::runner {
 
 // Everything a case's thread needs, owned by that thread. The thread may outlive the run loop
 // (fail-fast leaves running cases behind), so nothing here points into the loop: the channel
-// is shared, and the descriptor is constant data of the catalogue, which lives for the process.
-struct CaseTask {
+// is shared, and the descriptor is constant data of the catalogue, which lives for the process,
+// as the clock must.
+struct CaseTask final : ThreadJob {
+  std::string_view name() const override { return descriptor->name; }
+  void run() override;
+
   std::size_t number = 0;
   const conformance::CaseDescriptor* descriptor = nullptr;
   bool capture = true;
   std::optional<TimeOptions> time_options;  // the case is timed when present
+  const MonotonicClock* clock = &steady_clock();
   std::shared_ptr<OutcomeChannel> channel;
   OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
 };

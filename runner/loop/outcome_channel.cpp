@@ -28,10 +28,10 @@ CaseOutcome OutcomeChannel::receive() {
   return outcome;
 }
 
-std::optional<CaseOutcome> OutcomeChannel::receive_until(
-    std::chrono::steady_clock::time_point deadline) {
+std::optional<CaseOutcome> OutcomeChannel::receive_until(MonotonicClock::TimePoint deadline,
+                                                         const MonotonicClock& clock) {
   std::unique_lock lock(mutex_);
-  if (!arrived_.wait_until(lock, deadline, [this] { return !queue_.empty(); })) {
+  if (!clock.wait_until(arrived_, lock, deadline, [this] { return !queue_.empty(); })) {
     return std::nullopt;
   }
   CaseOutcome outcome = std::move(queue_.front());

@@ -2,13 +2,13 @@
 // hand-over point between a case's thread and the run loop.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <list>
 #include <mutex>
 #include <optional>
 
+#include "runner/clock/monotonic_clock.hpp"
 #include "runner/report/run_report.hpp"
 
 namespace vesk::runner {
@@ -32,8 +32,9 @@ class OutcomeChannel {
   std::optional<CaseOutcome> try_receive();
   // Waits for the next outcome, in the order in which they were sent.
   CaseOutcome receive();
-  // As receive, but gives up at `deadline`.
-  std::optional<CaseOutcome> receive_until(std::chrono::steady_clock::time_point deadline);
+  // As receive, but gives up once `clock` reaches `deadline`.
+  std::optional<CaseOutcome> receive_until(MonotonicClock::TimePoint deadline,
+                                           const MonotonicClock& clock);
 
  private:
   std::mutex mutex_;

@@ -4,48 +4,50 @@
 #include <deque>
 #include <memory>
 #include <numeric>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "runner/internal_failure.hpp"
 #include "runner/loop/case_execution.hpp"
 #include "runner/loop/case_shuffle.hpp"
 #include "runner/loop/loop_messages.hpp"
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/loop/output_capture.hpp"
-#include "runner/loop/processor_locality.hpp"
-#include "runner/loop/run_loop_threads.hpp"
+#include "runner/loop/run_loop_system.hpp"
 #include "runner/loop/running_cases.hpp"
-#include "runner/loop/stack_size.hpp"
+#include "runner/threads/case_threads.hpp"
 
 namespace vesk::runner {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TimePoint = MonotonicClock::TimePoint;
 
+// The slow-case warning of a started case.
 struct Deadline {
   std::size_t number = 0;
   const conformance::CaseDescriptor* descriptor = nullptr;
-  Clock::time_point due;
+  TimePoint due;
 };
 
 class RunLoop {
  public:
   RunLoop(const RunLoopConfig& config, std::span<const SelectedCase> selection, RunReport& report,
-          LogFile* log, const ThreadCreator& create, RunState& state)
+          LogFile* log, const RunLoopSystem& system, RunState& state)
       : config_(config),
         selection_(selection),
         report_(report),
         log_(log),
-        create_(create),
+        clock_(*system.clock),
         state_(state),
         workers_(std::max<std::size_t>(config.workers, 1)),
-        channel_(std::make_shared<OutcomeChannel>()),
-        stacks_(thread_stack_size(config.stack_size)) {}
+        channel_(std::make_shared<OutcomeChannel>()) {
+    if (config.run_cases) {
+      threads_.emplace(config.stack_size, config.spread_after, system.create_thread, clock_);
+    }
+  }
 
   void run() {
-    if (config_.run_cases) {
-      locality_.emplace();
-    }
     const std::vector<std::size_t> queue = work_queue();
     auto next = queue.begin();
     while (true) {
@@ -58,16 +60,17 @@ class RunLoop {
       }
       std::optional<CaseOutcome> outcome = wait_for_outcome();
       report_slow_cases();
-      spread_when_due();
+      if (threads_) {
+        threads_->spread_when_due();
+      }
       if (outcome && report_outcome(std::move(*outcome)) && config_.fail_fast) {
-        return;  // cases still running are left behind, see RunningCases
+        return;  // cases still running are left behind, see CaseThreads
       }
     }
   }
 
  private:
   bool watch_deadlines() const { return workers_ > 1; }
-  bool threads_kept_local() const { return locality_ && locality_->local(); }
 
   std::vector<std::size_t> work_queue() const {
     if (config_.seed) {
@@ -80,7 +83,7 @@ class RunLoop {
 
   void start_case(std::size_t number) {
     const SelectedCase& selected = selection_[number];
-    const Clock::time_point now = Clock::now();
+    const TimePoint now = clock_.now();
     report_.on_case_begin(*selected.descriptor);
     if (selected.ignored || !config_.run_cases) {
       OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
@@ -95,12 +98,9 @@ class RunLoop {
       task->descriptor = selected.descriptor;
       task->capture = config_.capture;
       task->time_options = config_.time_options;
+      task->clock = &clock_;
       task->channel = channel_;
-      const std::optional<CaseThread> thread = start_thread(task);
-      running_.add(number, thread);
-      if (thread && threads_kept_local()) {
-        spread_due_.push_back(Deadline{number, selected.descriptor, now + config_.spread_after});
-      }
+      running_.add(number, start_thread(std::move(task)));
     }
     if (watch_deadlines()) {
       deadlines_.push_back(Deadline{number, selected.descriptor, now + config_.slow_after});
@@ -109,26 +109,22 @@ class RunLoop {
 
   // Starts the task on a thread of its own; without one (the system is out of threads) it runs
   // here, before the loop goes on.
-  std::optional<CaseThread> start_thread(std::unique_ptr<CaseTask>& task) {
+  std::optional<pthread_t> start_thread(std::unique_ptr<CaseTask> task) {
     if (!task->capture) {
       report_.flush();  // the case writes to the console itself, after what was reported
     }
-    std::optional<CaseThread> thread =
-        spawn_case_thread(task, stacks_, config_.stack_size, create_);
+    std::unique_ptr<ThreadJob> job = std::move(task);
+    std::optional<pthread_t> thread;
+    try {
+      thread = threads_->start(job);
+    } catch (const std::system_error& refusal) {
+      throw InternalFailure{messages::spawn_failure(refusal.code().message())};
+    }
     if (!thread) {
       report_.flush();  // the loop is busy with the case for as long as it runs
-      run_case(*task);
+      job->run();
     }
     return thread;
-  }
-
-  // Waits for the case's thread to end; true when it ended otherwise than by returning.
-  bool thread_failed(const CaseThread& thread) {
-    const ThreadEnd end = join_case_thread(thread.handle);
-    if (end != ThreadEnd::kNotJoined && thread.stack) {
-      stacks_.give_back(*thread.stack);
-    }
-    return end != ThreadEnd::kReturned;
   }
 
   std::optional<CaseOutcome> wait_for_outcome() {
@@ -136,44 +132,32 @@ class RunLoop {
       return ready;
     }
     report_.flush();  // nothing is ready: what has been reported goes out before the loop waits
-    const std::optional<Clock::time_point> wake = earliest(
-        first_due(deadlines_), threads_kept_local() ? first_due(spread_due_) : std::nullopt);
+    const std::optional<TimePoint> wake =
+        earliest(first_deadline(), threads_ ? threads_->spread_due() : std::nullopt);
     if (!wake) {
       return channel_->receive();
     }
-    return channel_->receive_until(*wake);
+    return channel_->receive_until(*wake, clock_);
   }
 
-  // Entries of cases already reported can never come due with effect; dropping them here spares
-  // wake-ups.
-  std::optional<Clock::time_point> first_due(std::deque<Deadline>& queue) {
-    while (!queue.empty() && !running_.contains(queue.front().number)) {
-      queue.pop_front();
+  // Deadlines of cases already reported can never come due with effect; dropping them here
+  // spares wake-ups.
+  std::optional<TimePoint> first_deadline() {
+    while (!deadlines_.empty() && !running_.contains(deadlines_.front().number)) {
+      deadlines_.pop_front();
     }
-    return queue.empty() ? std::nullopt : std::optional(queue.front().due);
+    return deadlines_.empty() ? std::nullopt : std::optional(deadlines_.front().due);
   }
 
-  static std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
-                                                   std::optional<Clock::time_point> b) {
+  static std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
     if (a && b) {
       return std::min(*a, *b);
     }
     return a ? a : b;
   }
 
-  void spread_when_due() {
-    if (!threads_kept_local()) {
-      return;
-    }
-    const std::optional<Clock::time_point> due = first_due(spread_due_);
-    if (due && *due <= Clock::now()) {
-      locality_->spread(running_.threads());
-      spread_due_.clear();
-    }
-  }
-
   void report_slow_cases() {
-    const Clock::time_point now = Clock::now();
+    const TimePoint now = clock_.now();
     while (!deadlines_.empty() && deadlines_.front().due <= now) {
       const Deadline due = deadlines_.front();
       deadlines_.pop_front();
@@ -186,12 +170,13 @@ class RunLoop {
   // Returns true when the outcome is a failure.
   bool report_outcome(CaseOutcome outcome) {
     CompletedCase& done = outcome.done;
-    const std::optional<CaseThread> thread = running_.remove(outcome.number);
+    const std::optional<pthread_t> thread = running_.remove(outcome.number);
     // The thread sends its outcome before it ends, and its exit handlers (thread_local
     // destructors, key destructors) run after that. One that ends the thread through
     // pthread_exit or cancellation makes a passing case fail; an exception escaping such a
     // handler cannot be caught anywhere and ends the process.
-    if (thread && thread_failed(*thread) && done.result.kind == CaseResultKind::Passed) {
+    if (thread && threads_->join(*thread) != ThreadEnd::kReturned &&
+        done.result.kind == CaseResultKind::Passed) {
       done.result =
           CaseResult{CaseResultKind::FailedWithNote, messages::note_thread_failed_after_success()};
     }
@@ -207,23 +192,21 @@ class RunLoop {
   std::span<const SelectedCase> selection_;
   RunReport& report_;
   LogFile* log_;
-  const ThreadCreator& create_;
+  const MonotonicClock& clock_;
   RunState& state_;
   const std::size_t workers_;
   std::shared_ptr<OutcomeChannel> channel_;  // shared with every case thread
-  CaseStacks stacks_;
-  RunningCases running_;             // destroyed first: stacks of threads left running stay lent
-  std::deque<Deadline> deadlines_;   // of the slow-case warning
-  std::deque<Deadline> spread_due_;  // when a case counts as long enough to spread the threads
-  std::optional<ProcessorLocality> locality_;  // present while cases run
+  RunningCases running_;
+  std::deque<Deadline> deadlines_;      // of the slow-case warning, in start order
+  std::optional<CaseThreads> threads_;  // present when cases run
 };
 
 }  // namespace
 
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
                      std::size_t filtered_out, RunReport& report, LogFile* log,
-                     const ThreadCreator& create) {
-  const Clock::time_point run_start = Clock::now();
+                     const RunLoopSystem& system) {
+  const TimePoint run_start = system.clock->now();
   RunState state;
   state.total = selection.size();
   state.filtered_out = filtered_out;
@@ -232,14 +215,14 @@ RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> 
   if (config.capture && config.run_cases) {
     install_output_routing();
   }
-  RunLoop(config, selection, report, log, create, state).run();
-  state.exec_time = Clock::now() - run_start;
+  RunLoop(config, selection, report, log, system, state).run();
+  state.exec_time = system.clock->now() - run_start;
   return state;
 }
 
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
                      std::size_t filtered_out, RunReport& report, LogFile* log) {
-  return execute_run(config, selection, filtered_out, report, log, &pthread_create);
+  return execute_run(config, selection, filtered_out, report, log, RunLoopSystem{});
 }
 
 }  // namespace vesk::runner

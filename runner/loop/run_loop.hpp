@@ -30,7 +30,7 @@ struct RunLoopConfig {
 };
 
 // Reports `on_run_begin` through every `on_case_done`; the caller then calls `on_run_end` with
-// the returned state. Output errors of the writer or the log file propagate as OutputError; a
+// the returned state, whose verdict gives the exit status. Output errors of the writer or the log file propagate as OutputError; a
 // case thread that the system refuses for a reason other than a thread limit throws
 // InternalFailure ("failed to spawn thread to run test: ..."), which the caller turns into the
 // internal-failure report and status 101. Cases still running when fail-fast stops the run are

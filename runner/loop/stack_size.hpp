@@ -18,8 +18,4 @@ std::size_t stack_size_from_variable(std::optional<std::string_view> value);
 // Reads VESK_TEST_MIN_STACK; the runner calls it once per process.
 std::size_t stack_size_from_environment(const Environment& environment);
 
-// What the thread is actually created with: at least the system's minimum, rounded up to whole
-// pages.
-std::size_t thread_stack_size(std::size_t requested);
-
 }  // namespace vesk::runner

@@ -7,10 +7,9 @@ void CoalescingReport::on_listing_end(const ListingCounters& counters) {
   hand_over();
 }
 
-bool CoalescingReport::on_run_end(const RunState& state) {
-  const bool passed = writer_->on_run_end(state);
+void CoalescingReport::on_run_end(const RunState& state) {
+  writer_->on_run_end(state);
   hand_over();
-  return passed;
 }
 
 void CoalescingReport::flush() {

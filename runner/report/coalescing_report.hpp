@@ -43,7 +43,7 @@ class CoalescingReport final : public RunReport {
   void on_case_done(const CompletedCase& done, const RunState& state) override {
     writer_->on_case_done(done, state);
   }
-  bool on_run_end(const RunState& state) override;
+  void on_run_end(const RunState& state) override;
   void flush() override;
 
  private:

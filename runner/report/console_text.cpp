@@ -67,7 +67,7 @@ void ConsoleText::outcome_section(std::string_view title, const std::vector<Repo
 
 void ConsoleText::summary(const RunState& state) {
   plain("\ntest result: ");
-  const bool success = state.failed == 0;
+  const bool success = state.succeeded();
   colored(success ? "ok" : "FAILED", success ? Color::Green : Color::Red);
   std::string counts = ". " + std::to_string(state.passed) + " passed; " +
                        std::to_string(state.failed) + " failed; " + std::to_string(state.ignored) +

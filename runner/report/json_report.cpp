@@ -128,11 +128,10 @@ void JsonReport::on_case_done(const CompletedCase& done, const RunState& state) 
   event.write_to(out_);
 }
 
-bool JsonReport::on_run_end(const RunState& state) {
-  const bool success = state.failed == 0;
+void JsonReport::on_run_end(const RunState& state) {
   JsonEvent event;
   event.text("type", "suite")
-      .text("event", success ? "ok" : "failed")
+      .text("event", state.succeeded() ? "ok" : "failed")
       .number("passed", state.passed)
       .number("failed", state.failed)
       .number("ignored", state.ignored)
@@ -140,7 +139,6 @@ bool JsonReport::on_run_end(const RunState& state) {
       .number("filtered_out", state.filtered_out);
   if (state.exec_time) event.seconds("exec_time", *state.exec_time);
   event.write_to(out_);
-  return success;
 }
 
 }  // namespace vesk::runner

@@ -18,7 +18,7 @@ class JsonReport final : public RunReport {
   void on_case_begin(const conformance::CaseDescriptor& descriptor) override;
   void on_case_slow(const conformance::CaseDescriptor& descriptor) override;
   void on_case_done(const CompletedCase& done, const RunState& state) override;
-  bool on_run_end(const RunState& state) override;
+  void on_run_end(const RunState& state) override;
 
  private:
   OutputDevice& out_;

@@ -84,7 +84,7 @@ void JunitReport::on_case_done(const CompletedCase& done, const RunState& /*stat
   completed_.push_back(done);
 }
 
-bool JunitReport::on_run_end(const RunState& state) {
+void JunitReport::on_run_end(const RunState& state) {
   std::string document = "<testsuites><testsuite";
   add_attribute(document, "name", "test");
   add_attribute(document, "package", "test");
@@ -100,7 +100,6 @@ bool JunitReport::on_run_end(const RunState& state) {
   }
   document += "<system-out/><system-err/></testsuite></testsuites>\n";
   out_.write(document);
-  return state.failed == 0;
 }
 
 }  // namespace vesk::runner

@@ -13,16 +13,10 @@ class JunitReport final : public RunReport {
  public:
   explicit JunitReport(OutputDevice& out) : out_(out) {}
 
-  void on_listing_begin() override {}
-  void on_case_listed(const conformance::CaseDescriptor& /*descriptor*/,
-                      std::string_view /*kind_word*/) override {}
-  void on_listing_end(const ListingCounters& /*counters*/) override {}
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
-  void on_case_begin(const conformance::CaseDescriptor& /*descriptor*/) override {}
-  void on_case_slow(const conformance::CaseDescriptor& /*descriptor*/) override {}
   // Keeps a copy of the outcome until the end of the run.
   void on_case_done(const CompletedCase& done, const RunState& state) override;
-  bool on_run_end(const RunState& state) override;
+  void on_run_end(const RunState& state) override;
 
  private:
   OutputDevice& out_;

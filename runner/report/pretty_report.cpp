@@ -72,7 +72,7 @@ void PrettyReport::on_case_done(const CompletedCase& done, const RunState& /*sta
   text_.plain("\n");
 }
 
-bool PrettyReport::on_run_end(const RunState& state) {
+void PrettyReport::on_run_end(const RunState& state) {
   if (state.show_output) text_.outcome_section("successes", state.passed_cases);
   if (state.failed != 0) {
     if (!state.failed_cases.empty()) text_.outcome_section("failures", state.failed_cases);
@@ -81,7 +81,6 @@ bool PrettyReport::on_run_end(const RunState& state) {
     }
   }
   text_.summary(state);
-  return state.failed == 0;
 }
 
 void PrettyReport::write_case_start(const conformance::CaseDescriptor& descriptor) {

@@ -18,7 +18,6 @@ class PrettyReport final : public RunReport {
   PrettyReport(OutputDevice& out, ColorPalette palette, bool several_workers,
                std::optional<TimeOptions> time_options);
 
-  void on_listing_begin() override {}
   void on_case_listed(const conformance::CaseDescriptor& descriptor,
                       std::string_view kind_word) override;
   void on_listing_end(const ListingCounters& counters) override;
@@ -26,7 +25,7 @@ class PrettyReport final : public RunReport {
   void on_case_begin(const conformance::CaseDescriptor& descriptor) override;
   void on_case_slow(const conformance::CaseDescriptor& descriptor) override;
   void on_case_done(const CompletedCase& done, const RunState& state) override;
-  bool on_run_end(const RunState& state) override;
+  void on_run_end(const RunState& state) override;
 
  private:
   void write_case_start(const conformance::CaseDescriptor& descriptor);

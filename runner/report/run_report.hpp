@@ -54,6 +54,8 @@ struct RunState {
 
   // Counts the outcome and files it under its list, as the runner does after `on_case_done`.
   void record(const CompletedCase& done);
+  // The verdict of the run, whatever the format: no case failed. The exit status follows it.
+  bool succeeded() const { return failed == 0; }
 };
 
 struct ListingCounters {
@@ -73,23 +75,34 @@ class OutputError {
   int error_code_;
 };
 
-// One report format. Operations are called on the run loop's thread only, in the order listed.
+// One report format: it writes the events it is given and decides nothing (the exit status is
+// the run state's, `RunState::succeeded`). Every hook is called on the run loop's thread only, in
+// the order listed, and does nothing unless the format overrides it; any hook may throw
+// OutputError.
 class RunReport {
  public:
   virtual ~RunReport() = default;
-  virtual void on_listing_begin() = 0;
-  virtual void on_case_listed(const conformance::CaseDescriptor& descriptor,
-                              std::string_view kind_word) = 0;
-  virtual void on_listing_end(const ListingCounters& counters) = 0;
-  virtual void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) = 0;
-  virtual void on_case_begin(const conformance::CaseDescriptor& descriptor) = 0;
-  virtual void on_case_slow(const conformance::CaseDescriptor& descriptor) = 0;
+  // Once, before the first listed case.
+  virtual void on_listing_begin() {}
+  // Per selected case of a listing, in selection order; `kind_word` is "test".
+  virtual void on_case_listed(const conformance::CaseDescriptor& /*descriptor*/,
+                              std::string_view /*kind_word*/) {}
+  // Once, after the last listed case.
+  virtual void on_listing_end(const ListingCounters& /*counters*/) {}
+  // Once, after selection and before the first case starts; `seed` when the order is shuffled.
+  virtual void on_run_begin(std::size_t /*case_count*/, std::optional<std::uint64_t> /*seed*/) {}
+  // Per case, when it is started (also a case that is not run).
+  virtual void on_case_begin(const conformance::CaseDescriptor& /*descriptor*/) {}
+  // Per case at most once, with several workers, when it has run 60 s and is not done yet.
+  virtual void on_case_slow(const conformance::CaseDescriptor& /*descriptor*/) {}
+  // Per case, when its outcome arrives, in completion order; `state` does not count it yet.
   // `done` is valid only during the call (the junit writer keeps its own copy).
-  virtual void on_case_done(const CompletedCase& done, const RunState& state) = 0;
-  // Returns true when no case failed.
-  virtual bool on_run_end(const RunState& state) = 0;
-  // The run loop is about to wait, or a case is about to write to the console itself: whatever
-  // has been reported must reach the output now. Writers that write through at once keep this.
+  virtual void on_case_done(const CompletedCase& /*done*/, const RunState& /*state*/) {}
+  // Once, after the last outcome (or the one that stopped a fail-fast run), with the final state.
+  virtual void on_run_end(const RunState& /*state*/) {}
+  // Whenever the run loop is about to wait, or a case is about to write to the console itself:
+  // whatever has been reported must reach the output now. Writers that write through at once
+  // keep this.
   virtual void flush() {}
 };
 

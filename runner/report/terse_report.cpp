@@ -36,7 +36,7 @@ void TerseReport::on_case_done(const CompletedCase& done, const RunState& /*stat
   text_.plain("\n");
 }
 
-bool TerseReport::on_run_end(const RunState& state) {
+void TerseReport::on_run_end(const RunState& state) {
   if (state.show_output) text_.outcome_section("successes", state.passed_cases);
   if (state.failed != 0) text_.outcome_section("failures", state.failed_cases);
   text_.summary(state);
@@ -47,7 +47,6 @@ bool TerseReport::on_run_end(const RunState& state) {
                   ", ignore_message: " + std::string(*descriptor.ignore_message) + "\n\n");
     }
   }
-  return state.failed == 0;
 }
 
 void TerseReport::write_progress() {

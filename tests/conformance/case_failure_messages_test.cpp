@@ -201,5 +201,61 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// Each case's wrong-variant text, as its row spelt it out before the rows took the variant's name
+// from the record: a case that gets the wrong command names the variant it expected exactly so.
+TEST(CaseWrongVariantText, EveryCaseNamesTheVariantItExpected) {
+  struct Row {
+    std::string_view case_name;
+    std::string_view text;
+  };
+  const Row rows[] = {
+      {"parse_setup", "expected Setup, got "},
+      {"parse_setup_with_mode", "expected Setup, got "},
+      {"parse_poll_minimal", "expected Poll, got "},
+      {"parse_poll_all_flags", "expected Poll, got "},
+      {"parse_poll_session_id", "expected Poll, got "},
+      {"parse_send", "expected Send, got "},
+      {"parse_send_without_from", "expected Send, got "},
+      {"parse_send_with_reply_to", "expected Send with --reply-to, got "},
+      {"parse_send_deferred", "expected Send with --deferred, got "},
+      {"parse_deliver_alias", "expected Send (via deliver alias), got "},
+      {"parse_ring", "expected Ring, got "},
+      {"parse_ring_without_from", "expected Ring, got "},
+      {"parse_ask_alias", "expected Ring (via ask alias), got "},
+      {"parse_reply_deprecated", "expected Reply (deprecated), got "},
+      {"parse_stop_id", "expected Stop, got "},
+      {"parse_stop_all", "expected Stop, got "},
+      {"parse_doctor", "expected Doctor, got "},
+      {"parse_doctor_fix", "expected Doctor, got "},
+      {"parse_cleanup_session", "expected CleanupSession, got "},
+      {"parse_cleanup_session_with_id", "expected CleanupSession, got "},
+      {"parse_reboot", "expected Reboot, got "},
+      {"parse_reboot_without_id", "expected Reboot, got "},
+      {"parse_stash", "expected Stash, got "},
+      {"parse_stash_with_psyche", "expected Stash, got "},
+      {"parse_live_start", "expected Live Start, got "},
+      {"parse_live_start_period", "expected Live Start, got "},
+      {"parse_live_stop", "expected Live Stop, got "},
+      {"parse_live_stop_all", "expected Live Stop, got "},
+      {"parse_live_list", "expected Live List, got "},
+      {"parse_live_commune", "expected Live Commune, got "},
+      {"parse_live_commune_no_id", "expected Live Commune, got "},
+      {"parse_live_amend_signoff", "expected Live AmendSignoff, got "},
+      {"parse_live_pulse_wait", "expected Live PulseWait, got "},
+      {"parse_live_list_psyches", "expected Live ListPsyches, got "},
+      {"parse_live_context_save", "expected Live ContextSave, got "},
+      {"parse_live_psyche_download", "expected Live PsycheDownload, got "},
+      {"parse_live_clear_psyche", "expected Live ClearPsyche, got "},
+      {"parse_live_revive", "expected Live Revive, got "},
+      {"parse_live_revive_period", "expected Live Revive, got "},
+  };
+  for (const Row& row : rows) {
+    const std::optional<CaseStop> stop =
+        testing::stop_of_checks(row.case_name, parsed(commands::Whoami{}));
+    ASSERT_TRUE(stop.has_value()) << row.case_name << " did not stop";
+    EXPECT_EQ(stop->message(), std::string(row.text) + "Whoami") << row.case_name;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::conformance

@@ -1,4 +1,4 @@
-#include "runner/loop/case_stacks.hpp"
+#include "runner/threads/case_stacks.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

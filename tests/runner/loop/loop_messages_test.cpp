@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/loop/case_thread.hpp"
+#include "runner/threads/case_threads.hpp"
 
 namespace vesk::runner {
 namespace {

@@ -38,13 +38,11 @@ class RecordingReport : public RunReport {
   std::size_t announced_count = 0;
   std::optional<std::uint64_t> announced_seed;
   std::function<void(const conformance::CaseDescriptor&)> on_slow;  // called after recording
+  std::function<void(const CompletedCase&)> on_done;                // called after recording
   // events.size() at each flush, so a flush after the event at index i holds a value above i.
   std::vector<std::size_t> flushes;
   std::function<void()> on_flush;  // called after recording
 
-  void on_listing_begin() override {}
-  void on_case_listed(const conformance::CaseDescriptor&, std::string_view) override {}
-  void on_listing_end(const ListingCounters&) override {}
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override {
     ++run_begin_calls;
     announced_count = case_count;
@@ -62,8 +60,10 @@ class RecordingReport : public RunReport {
   void on_case_done(const CompletedCase& done, const RunState& state) override {
     events.push_back("done " + std::string(done.descriptor->name));
     outcomes.push_back(RecordedDone{done, state.passed + state.failed + state.ignored});
+    if (on_done) {
+      on_done(done);
+    }
   }
-  bool on_run_end(const RunState& state) override { return state.failed == 0; }
   void flush() override {
     flushes.push_back(events.size());
     if (on_flush) {

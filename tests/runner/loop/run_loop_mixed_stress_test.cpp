@@ -284,9 +284,6 @@ std::string first_difference(const std::string& actual, const std::string& expec
 class FanOutReport : public RunReport {
  public:
   explicit FanOutReport(std::vector<RunReport*> writers) : writers_(std::move(writers)) {}
-  void on_listing_begin() override {}
-  void on_case_listed(const conformance::CaseDescriptor&, std::string_view) override {}
-  void on_listing_end(const ListingCounters&) override {}
   void on_run_begin(std::size_t count, std::optional<std::uint64_t> seed) override {
     for (RunReport* writer : writers_) writer->on_run_begin(count, seed);
   }
@@ -299,10 +296,8 @@ class FanOutReport : public RunReport {
   void on_case_done(const CompletedCase& done, const RunState& state) override {
     for (RunReport* writer : writers_) writer->on_case_done(done, state);
   }
-  bool on_run_end(const RunState& state) override {
-    bool success = true;
-    for (RunReport* writer : writers_) success = writer->on_run_end(state) && success;
-    return success;
+  void on_run_end(const RunState& state) override {
+    for (RunReport* writer : writers_) writer->on_run_end(state);
   }
 
  private:
@@ -497,7 +492,8 @@ TEST_P(MixedStress, EachCaseReportedOnceWithExactlyItsOwnOutput) {
   const auto start = std::chrono::steady_clock::now();
   RunState state = execute_run(config, selection, 0, report, nullptr);
   state.exec_time = std::chrono::steady_clock::now() - start;
-  EXPECT_FALSE(report.on_run_end(state));  // some cases fail on purpose
+  report.on_run_end(state);
+  EXPECT_FALSE(state.succeeded());  // some cases fail on purpose
   std::printf("%zu cases, %zu workers: %.2f s\n", row.cases, row.workers,
               std::chrono::duration<double>(*state.exec_time).count());
 

@@ -79,17 +79,7 @@ TEST(RunLoopStress, TenThousandCasesEachReportedOnce) {
 }
 
 // A writer that does nothing, so that only the loop's own cost is measured.
-class SilentReport : public RunReport {
- public:
-  void on_listing_begin() override {}
-  void on_case_listed(const conformance::CaseDescriptor&, std::string_view) override {}
-  void on_listing_end(const ListingCounters&) override {}
-  void on_run_begin(std::size_t, std::optional<std::uint64_t>) override {}
-  void on_case_begin(const conformance::CaseDescriptor&) override {}
-  void on_case_slow(const conformance::CaseDescriptor&) override {}
-  void on_case_done(const CompletedCase&, const RunState&) override {}
-  bool on_run_end(const RunState&) override { return true; }
-};
+class SilentReport : public RunReport {};
 
 // Prints the wall time per trivial case; asserts nothing about time. Run with
 //   runner_loop_tests --gtest_also_run_disabled_tests --gtest_filter='*PerCaseOverhead*'

@@ -17,10 +17,11 @@
 #include <string>
 
 #include "recording_report.hpp"
+#include "runner/clock/manual_clock.hpp"
 #include "runner/internal_failure.hpp"
 #include "runner/loop/case_execution.hpp"
 #include "runner/loop/output_capture.hpp"
-#include "runner/loop/run_loop_threads.hpp"
+#include "runner/loop/run_loop_system.hpp"
 #include "test_cases.hpp"
 
 namespace vesk::runner {
@@ -138,22 +139,23 @@ std::string stdio_lines_of(const std::string& name) {
   return expected;
 }
 
+// The clock of the slow-case test: the loop reads it, the test and the slow case move it.
+ManualClock g_slow_clock;
 Gate g_slow_gate;
 void waits_to_be_reported_slow() {
-  if (!g_slow_gate.wait_for(10s)) {
-    throw CaseStop("never reported slow", {testing::kTestSource, 10, 1});
-  }
-  std::this_thread::sleep_for(100ms);  // runs on past the warning; no second one comes
+  g_slow_gate.wait();
+  g_slow_clock.advance(1h);  // runs on far past the warning; no second one comes
 }
 
-void sleeps_briefly() {
-  std::this_thread::sleep_for(100ms);
+ManualClock g_hour_clock;
+void runs_an_hour() {
+  g_hour_clock.advance(1h);
 }
 
 Gate g_left_behind_gate;
 std::atomic<bool> g_left_behind_finished{false};
 void waits_to_be_left_behind() {
-  g_left_behind_gate.wait_for(10s);
+  g_left_behind_gate.wait();
   g_left_behind_finished.store(true);
 }
 
@@ -456,14 +458,24 @@ TEST(RunLoop, SlowCaseIsReportedOnceBeforeItsOutcome) {
       test_case("quick_case", &passes),
   };
   RunLoopConfig config = workers(2);
-  config.slow_after = 50ms;
+  config.slow_after = 60s;
   RecordingReport report;
+  // Time moves only once the quick case is done, so that only the slow one can be reported.
+  report.on_done = [&](const CompletedCase& done) {
+    if (done.descriptor->name == "quick_case") {
+      g_slow_clock.advance(config.slow_after);
+    }
+  };
   report.on_slow = [](const CaseDescriptor& descriptor) {
     if (descriptor.name == "slow_case") {
       g_slow_gate.open();
     }
   };
-  run(config, cases, report);
+  const std::vector<SelectedCase> selection = select_all(cases);
+  execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_slow_clock});
+  EXPECT_EQ(report.events,
+            (std::vector<std::string>{"begin slow_case", "begin quick_case", "done quick_case",
+                                      "slow slow_case", "done slow_case"}));
   const auto slow = std::find(report.events.begin(), report.events.end(), "slow slow_case");
   const auto done = std::find(report.events.begin(), report.events.end(), "done slow_case");
   ASSERT_NE(slow, report.events.end());
@@ -475,13 +487,13 @@ TEST(RunLoop, SlowCaseIsReportedOnceBeforeItsOutcome) {
 }
 
 TEST(RunLoop, OneWorkerGivesNoSlowWarning) {
-  static const CaseDescriptor cases[] = {test_case("sleeps_briefly", &sleeps_briefly)};
+  static const CaseDescriptor cases[] = {test_case("runs_an_hour", &runs_an_hour)};
   RunLoopConfig config = workers(1);
   config.slow_after = 10ms;
   RecordingReport report;
-  run(config, cases, report);
-  EXPECT_EQ(report.events,
-            (std::vector<std::string>{"begin sleeps_briefly", "done sleeps_briefly"}));
+  const std::vector<SelectedCase> selection = select_all(cases);
+  execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_hour_clock});
+  EXPECT_EQ(report.events, (std::vector<std::string>{"begin runs_an_hour", "done runs_an_hour"}));
 }
 
 // ---- fail-fast ----
@@ -561,10 +573,7 @@ TEST(RunLoop, FailFastStopsAtEveryKindOfFailure) {
 // without flushing keeps this case waiting until it gives up.
 Gate g_hand_over_gate;
 void waits_for_hand_over() {
-  if (!g_hand_over_gate.wait_for(10s)) {
-    throw CaseStop("the loop waited without handing the report over",
-                   {testing::kTestSource, 11, 1});
-  }
+  g_hand_over_gate.wait();
 }
 
 TEST(RunLoop, ReportedTextIsHandedOverBeforeTheLoopWaits) {
@@ -597,7 +606,7 @@ TEST(RunLoop, ReportedTextIsHandedOverBeforeACaseWritesToTheConsole) {
       return capture ? EAGAIN : pthread_create(thread, attributes, body, argument);
     };
     const std::vector<SelectedCase> selection = select_all(cases);
-    execute_run(config, selection, 0, report, nullptr, observing);
+    execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.create_thread = observing});
     if (capture) {
       // Refused: the case runs on the loop's thread, after a flush.
       EXPECT_FALSE(flushed_before_start);
@@ -622,8 +631,13 @@ void prints_processor_count() {
   std::cout << processors_of_this_thread();
 }
 
-void prints_processor_count_later() {
-  std::this_thread::sleep_for(50ms);
+// Runs an hour on the clock of the test below, then waits until the loop has let the threads
+// spread before it looks.
+ManualClock g_spread_clock;
+Gate g_spread_gate;
+void prints_processor_count_after_an_hour() {
+  g_spread_clock.advance(1h);
+  g_spread_gate.wait();
   std::cout << processors_of_this_thread();
 }
 
@@ -633,19 +647,30 @@ TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
     GTEST_SKIP() << "this process may run on one processor only";
   }
   static const CaseDescriptor short_case[] = {test_case("short", &prints_processor_count)};
-  static const CaseDescriptor long_case[] = {test_case("long", &prints_processor_count_later)};
+  static const CaseDescriptor long_case[] = {
+      test_case("long", &prints_processor_count_after_an_hour)};
+  const std::vector<SelectedCase> short_selection = select_all(short_case);
+  const std::vector<SelectedCase> long_selection = select_all(long_case);
   for (const std::size_t count : {1u, 2u}) {
     SCOPED_TRACE(std::to_string(count) + " workers");
     RunLoopConfig config = workers(count);
     config.spread_after = 1h;
     RecordingReport kept;
-    run(config, short_case, kept);
+    execute_run(config, short_selection, 0, kept, nullptr, RunLoopSystem{.clock = &g_spread_clock});
     EXPECT_EQ(kept.outcome_of("short").output, "1");
     EXPECT_EQ(processors_of_this_thread(), everywhere);
 
     config.spread_after = 1ms;
     RecordingReport spread;
-    run(config, long_case, spread);
+    // The loop flushes before it waits again; by then it has spread the threads, its own too.
+    g_spread_gate.close();
+    spread.on_flush = [&] {
+      if (processors_of_this_thread() == everywhere) {
+        g_spread_gate.open();
+      }
+    };
+    execute_run(config, long_selection, 0, spread, nullptr,
+                RunLoopSystem{.clock = &g_spread_clock});
     EXPECT_EQ(spread.outcome_of("long").output, std::to_string(everywhere));
     EXPECT_EQ(processors_of_this_thread(), everywhere);
   }
@@ -670,7 +695,8 @@ TEST(RunLoop, NotRunningCasesMakesEveryCaseIgnoredWithoutThreads) {
     };
     RecordingReport report;
     const std::vector<SelectedCase> selection = select_all(cases);
-    const RunState state = execute_run(config, selection, 0, report, nullptr, counting);
+    const RunState state = execute_run(config, selection, 0, report, nullptr,
+                                       RunLoopSystem{.create_thread = counting});
     EXPECT_EQ(threads_created, 0u);
     EXPECT_EQ(state.ignored, 2u);
     for (const testing::RecordedDone& recorded : report.outcomes) {
@@ -695,7 +721,7 @@ TEST(RunLoop, IgnoredCaseIsReportedWithoutRunning) {
     return pthread_create(thread, attributes, body, argument);
   };
   RecordingReport report;
-  execute_run(workers(2), selection, 0, report, nullptr, counting);
+  execute_run(workers(2), selection, 0, report, nullptr, RunLoopSystem{.create_thread = counting});
   EXPECT_EQ(report.results(),
             (std::map<std::string, Kind>{{"ignored", Kind::Ignored}, {"runs", Kind::Passed}}));
   EXPECT_EQ(threads_created, 1u);
@@ -817,7 +843,7 @@ TEST(RunLoop, ThreadLimitRunsTheCaseOnTheLoopThread) {
   };
   RecordingReport report;
   const std::vector<SelectedCase> selection = select_all(cases);
-  execute_run(workers(4), selection, 0, report, nullptr, refusing);
+  execute_run(workers(4), selection, 0, report, nullptr, RunLoopSystem{.create_thread = refusing});
   EXPECT_EQ(report.results(), (std::map<std::string, Kind>{{"prints_thread_facts", Kind::Passed},
                                                            {"stops", Kind::Failed},
                                                            {"fails_after_success", Kind::Passed}}));
@@ -856,8 +882,8 @@ TEST(RunLoop, StackRefusedByTheThreadLibraryFallsBackToItsOwn) {
   };
   RecordingReport report;
   const std::vector<SelectedCase> selection = select_all(cases);
-  const RunState state =
-      execute_run(workers(2), selection, 0, report, nullptr, refusing_lent_stacks);
+  const RunState state = execute_run(workers(2), selection, 0, report, nullptr,
+                                     RunLoopSystem{.create_thread = refusing_lent_stacks});
   EXPECT_EQ(state.passed, 3u);
   EXPECT_EQ(refused, 1u);
   EXPECT_EQ(created, 3u);
@@ -877,7 +903,8 @@ TEST(RunLoop, OtherSpawnFailureIsAnInternalFailure) {
   const std::vector<SelectedCase> selection = select_all(cases);
   std::optional<std::string> failure;
   try {
-    execute_run(workers(2), selection, 0, report, nullptr, refusing_second);
+    execute_run(workers(2), selection, 0, report, nullptr,
+                RunLoopSystem{.create_thread = refusing_second});
   } catch (const InternalFailure& internal) {
     failure = internal.message;
   }

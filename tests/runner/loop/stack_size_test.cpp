@@ -1,4 +1,5 @@
 #include "runner/loop/stack_size.hpp"
+#include "runner/threads/case_stacks.hpp"
 
 #include <gtest/gtest.h>
 #include <limits.h>

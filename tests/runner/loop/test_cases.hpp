@@ -3,14 +3,12 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "case_model/case_descriptor.hpp"
-#include "runner/loop/run_loop_threads.hpp"
+#include "runner/loop/run_loop_system.hpp"
 #include "runner/options/select_cases.hpp"
 
 namespace vesk::runner::testing {
@@ -42,22 +40,18 @@ inline std::vector<SelectedCase> select_all(std::span<const conformance::CaseDes
   return selection;
 }
 
-// A flag that cases wait on. Trivially destructible, so a case thread left behind may still
-// poll it while the test process ends.
+// A flag that cases wait on. Trivially destructible, so a case thread left behind may still wait
+// on it while the test process ends. A wait has no time limit: a run loop that never opens the
+// gate hangs the test, and the test's time limit in CTest reports it.
 class Gate {
  public:
-  void open() { open_.store(true); }
-  // True when the gate opened within `limit`.
-  bool wait_for(std::chrono::milliseconds limit) const {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!open_.load()) {
-      if (std::chrono::steady_clock::now() >= until) {
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+  void open() {
+    open_.store(true);
+    open_.notify_all();
   }
+  // For a test that runs its cases more than once.
+  void close() { open_.store(false); }
+  void wait() const { open_.wait(false); }
 
  private:
   std::atomic<bool> open_{false};

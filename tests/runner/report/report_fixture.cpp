@@ -78,7 +78,8 @@ bool drive_run(RunReport& report, const Scenario& scenario) {
     state.record(done);
   }
   state.exec_time = scenario.exec_time;
-  return report.on_run_end(state);
+  report.on_run_end(state);
+  return state.succeeded();
 }
 
 void drive_listing(RunReport& report, const Scenario& scenario) {

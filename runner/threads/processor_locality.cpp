@@ -1,4 +1,4 @@
-#include "runner/loop/processor_locality.hpp"
+#include "runner/threads/processor_locality.hpp"
 
 #include <dirent.h>
 #include <sys/types.h>

@@ -17,6 +17,10 @@ struct CaseStack {
   std::size_t size = 0;
 };
 
+// What a case thread is actually created with: at least the system's minimum, rounded up to
+// whole pages.
+std::size_t thread_stack_size(std::size_t requested);
+
 class CaseStacks {
  public:
   // `size`: the usable bytes of each stack, a whole number of pages.

@@ -1,8 +1,10 @@
-#include "runner/loop/case_stacks.hpp"
+#include "runner/threads/case_stacks.hpp"
 
+#include <limits.h>  // PTHREAD_STACK_MIN
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace vesk::runner {
@@ -14,6 +16,21 @@ std::size_t page_size() {
 }
 
 }  // namespace
+
+std::size_t thread_stack_size(std::size_t requested) {
+  const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  std::size_t size = std::max(requested, minimum);
+  const std::size_t page = page_size();
+  const std::size_t remainder = size % page;
+  if (remainder != 0) {
+    const std::size_t padding = page - remainder;
+    // A size next to the top of the address space is rounded down instead of wrapping; the
+    // system refuses such a stack anyway.
+    size = size <= std::numeric_limits<std::size_t>::max() - padding ? size + padding
+                                                                     : size - remainder;
+  }
+  return size;
+}
 
 CaseStacks::CaseStacks(std::size_t size) : size_(size), guard_(page_size()) {}
 

@@ -1,0 +1,156 @@
+#include "runner/threads/case_threads.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace vesk::runner {
+namespace {
+
+// What a case thread's body returns; any other exit value means the thread ended otherwise.
+const char kNormalEnd = 0;
+
+void* normal_end() {
+  return const_cast<char*>(&kNormalEnd);
+}
+
+extern "C" void* case_thread_main(void* raw_job) {
+  std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
+  const std::string name = system_thread_name(job->name());
+  pthread_setname_np(pthread_self(), name.c_str());  // cosmetic: a refusal changes nothing
+  job->run();
+  return normal_end();
+}
+
+constexpr std::size_t kSystemThreadNameBytes = 15;
+
+// Creates the thread on `stack`, else on a stack of `stack_size` bytes from the thread library;
+// absent with `error` set when that fails.
+std::optional<pthread_t> create_thread(std::unique_ptr<ThreadJob>& job,
+                                       const std::optional<CaseStack>& stack,
+                                       std::size_t stack_size, const ThreadCreator& create,
+                                       int& error) {
+  pthread_attr_t attributes;
+  error = pthread_attr_init(&attributes);
+  if (error != 0) {
+    return std::nullopt;
+  }
+  error = stack ? pthread_attr_setstack(&attributes, stack->base, stack->size)
+                : pthread_attr_setstacksize(&attributes, thread_stack_size(stack_size));
+  pthread_t thread{};
+  if (error == 0) {
+    error = create(&thread, &attributes, &case_thread_main, job.get());
+  }
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    return std::nullopt;
+  }
+  job.release();  // owned by the thread from now on
+  return thread;
+}
+
+// A thread limit (EAGAIN) leaves the job to the caller; any other refusal ends the run.
+std::nullopt_t refused(int error) {
+  if (error == EAGAIN) {
+    return std::nullopt;
+  }
+  throw std::system_error(error, std::generic_category());
+}
+
+}  // namespace
+
+CaseThreads::CaseThreads(std::size_t stack_size, std::chrono::nanoseconds spread_after,
+                         const ThreadCreator& create, const MonotonicClock& clock)
+    : stack_size_(stack_size),
+      spread_after_(spread_after),
+      create_(create),
+      clock_(clock),
+      stacks_(thread_stack_size(stack_size)) {}
+
+CaseThreads::~CaseThreads() {
+  for (const Running& thread : running_) {
+    pthread_detach(thread.handle);
+  }
+}
+
+std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
+  const MonotonicClock::TimePoint now = clock_.now();
+  int error = 0;
+  std::optional<CaseStack> stack = stacks_.lend();
+  std::optional<pthread_t> thread;
+  if (stack) {
+    thread = create_thread(job, stack, stack_size_, create_, error);
+    if (!thread) {
+      stacks_.give_back(*stack);
+      stack.reset();
+      if (error != EINVAL) {
+        return refused(error);
+      }
+      // The stack cannot hold what the thread library places on it (thread-local storage, more
+      // of it under a sanitizer); a stack that the library allocates is sized for that.
+      stacks_.stop_lending();
+    }
+  }
+  if (!thread) {
+    thread = create_thread(job, std::nullopt, stack_size_, create_, error);
+    if (!thread) {
+      return refused(error);
+    }
+  }
+  running_.push_back(Running{*thread, stack, now + spread_after_});
+  return thread;
+}
+
+ThreadEnd CaseThreads::join(pthread_t thread) {
+  const auto found = std::find_if(running_.begin(), running_.end(), [&](const Running& running) {
+    return pthread_equal(running.handle, thread) != 0;
+  });
+  std::optional<CaseStack> stack;
+  if (found != running_.end()) {
+    stack = found->stack;
+    running_.erase(found);
+  }
+  void* exit_value = nullptr;
+  if (pthread_join(thread, &exit_value) != 0) {
+    return ThreadEnd::kNotJoined;  // its stack stays lent
+  }
+  if (stack) {
+    stacks_.give_back(*stack);
+  }
+  return exit_value == normal_end() ? ThreadEnd::kReturned : ThreadEnd::kEndedOtherwise;
+}
+
+std::optional<MonotonicClock::TimePoint> CaseThreads::spread_due() {
+  if (!locality_.local() || running_.empty()) {
+    return std::nullopt;
+  }
+  return running_.front().spread_due;
+}
+
+void CaseThreads::spread_when_due() {
+  const std::optional<MonotonicClock::TimePoint> due = spread_due();
+  if (!due || *due > clock_.now()) {
+    return;
+  }
+  std::vector<pthread_t> handles;
+  handles.reserve(running_.size());
+  for (const Running& thread : running_) {
+    handles.push_back(thread.handle);
+  }
+  locality_.spread(handles);
+}
+
+std::string system_thread_name(std::string_view case_name) {
+  if (case_name.size() <= kSystemThreadNameBytes) {
+    return std::string(case_name);
+  }
+  std::size_t cut = kSystemThreadNameBytes;
+  // Back off over continuation bytes (10xxxxxx) so that no character is split.
+  while (cut > 0 && (static_cast<unsigned char>(case_name[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return std::string(case_name.substr(0, cut));
+}
+
+}  // namespace vesk::runner

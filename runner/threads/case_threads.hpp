@@ -1,0 +1,92 @@
+// The threads that cases run on, behind one seam: each is created with its case's name and the
+// configured stack size, on a stack lent from one case to the next (case_stacks.hpp), and kept on
+// the run loop's processor until a case proves long enough to gain from the others
+// (processor_locality.hpp). The run loop only starts, joins and lets them spread.
+#pragma once
+
+#include <pthread.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/clock/monotonic_clock.hpp"
+#include "runner/threads/case_stacks.hpp"
+#include "runner/threads/processor_locality.hpp"
+
+namespace vesk::runner {
+
+// The system's thread creation; a parameter so that a test can make it refuse.
+using ThreadCreator =
+    std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>;
+
+// What a case thread runs. The thread owns it once started, and may outlive the run loop.
+class ThreadJob {
+ public:
+  virtual ~ThreadJob() = default;
+  // The thread's name: the case's.
+  virtual std::string_view name() const = 0;
+  virtual void run() = 0;
+};
+
+enum class ThreadEnd {
+  kReturned,        // the job returned
+  kEndedOtherwise,  // pthread_exit or cancellation, also from a thread-exit handler
+  kNotJoined,       // the system refused the join; the thread may still run
+};
+
+class CaseThreads {
+ public:
+  // `stack_size`: the bytes asked for each stack. Threads stay on the loop's processor until
+  // one of them has run `spread_after` by `clock`.
+  CaseThreads(std::size_t stack_size, std::chrono::nanoseconds spread_after,
+              const ThreadCreator& create, const MonotonicClock& clock);
+  // Threads not joined (the run ended early: fail-fast, an output error, a failed start) are
+  // detached: they finish on their own, holding only what they own (their lent stacks
+  // included), and end with the process at the latest.
+  ~CaseThreads();
+  CaseThreads(const CaseThreads&) = delete;
+  CaseThreads& operator=(const CaseThreads&) = delete;
+
+  // Starts `job` on a new thread that takes ownership of it: on a lent stack, else on a stack
+  // of the configured size that the thread library allocates. Absent when the system refuses
+  // the thread for a lack of resources (EAGAIN, a thread limit): `job` stays with the caller,
+  // who runs it on its own thread. Any other refusal throws std::system_error with the
+  // system's error.
+  std::optional<pthread_t> start(std::unique_ptr<ThreadJob>& job);
+
+  // Waits for a started thread to end and tells how it ended; its stack goes to the next.
+  ThreadEnd join(pthread_t thread);
+
+  // When the threads should be let spread over the processors: absent once they may, or
+  // while no started thread is running.
+  std::optional<MonotonicClock::TimePoint> spread_due();
+  // Lets them spread when that time has come.
+  void spread_when_due();
+
+ private:
+  struct Running {
+    pthread_t handle{};
+    std::optional<CaseStack> stack;
+    MonotonicClock::TimePoint spread_due;
+  };
+
+  std::size_t stack_size_;
+  std::chrono::nanoseconds spread_after_;
+  const ThreadCreator& create_;
+  const MonotonicClock& clock_;
+  CaseStacks stacks_;
+  std::vector<Running> running_;  // in start order, so the first is due to spread first
+  ProcessorLocality locality_;
+};
+
+// The name given to the system: at most 15 bytes, cut only between whole UTF-8 characters. The
+// failure report keeps the full case name.
+std::string system_thread_name(std::string_view case_name);
+
+}  // namespace vesk::runner
