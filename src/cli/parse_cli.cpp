@@ -46,7 +46,7 @@ ParseOutcome parse_cli(std::span<const std::string_view> args) {
   }
   Cli cli;
   const auto chosen = matched.root().subcommand();
-  if (!chosen || !is_top_level_command(chosen->name())) return cli;
+  if (!chosen) return cli;  // "vesk --": words, but no subcommand
   if (auto failure = convert_commands(chosen, cli.command.emplace())) {
     failure->message =
         engine::complete_with_usage(failure->message, root, engine::program_name(root, args));

@@ -79,16 +79,19 @@ class Matcher {
     out_.words_ = words;
   }
 
-  std::optional<MatchFailure> run() { return match_command(root_, 0, 1); }
+  std::optional<MatchFailure> run() { return match_command(root_, kNoPosition, 0, 1); }
 
  private:
-  std::optional<MatchFailure> match_command(const CommandSpec& command, std::size_t level,
-                                            std::size_t first_word) {
+  // The root and `help` stand at no position among declared subcommands.
+  static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+
+  std::optional<MatchFailure> match_command(const CommandSpec& command, std::size_t position,
+                                            std::size_t level, std::size_t first_word) {
     if (level >= kMaxCommandDepth || command.args.size() > kMaxArgsPerCommand) {
       return MatchFailure{FailureKind::UnexpectedArgument,
                           "the command tree is deeper or wider than the matcher supports"};
     }
-    out_.path_[level] = MatchedCommand{.spec = &command};
+    out_.path_[level] = MatchedCommand{.spec = &command, .position = position};
     out_.depth_ = level + 1;
     bool options_ended = false;
     std::size_t positionals_filled = 0;
@@ -123,7 +126,11 @@ class Matcher {
           if (word == kHelpCommand.name) return match_help(level, i + 1);
           const CommandSpec* chosen = find_subcommand(command, word);
           if (chosen == nullptr) return unknown_subcommand(command, level, word);
-          if (auto failure = match_command(*chosen, level + 1, i + 1)) return failure;
+          const auto chosen_position =
+              static_cast<std::size_t>(chosen - command.subcommands.begin());
+          if (auto failure = match_command(*chosen, chosen_position, level + 1, i + 1)) {
+            return failure;
+          }
           return finish(command, level, true, true);
         }
       }
@@ -300,7 +307,9 @@ class Matcher {
   // `help` under the command at `level`: its words are matched as those of any subcommand (its
   // own -h, "--", unknown options), then the names it collected choose whose help to show.
   std::optional<MatchFailure> match_help(std::size_t level, std::size_t first_word) {
-    if (auto failure = match_command(kHelpCommand, level + 1, first_word)) return failure;
+    if (auto failure = match_command(kHelpCommand, kNoPosition, level + 1, first_word)) {
+      return failure;
+    }
     const MatchedArg& names = slot(level + 1, kHelpCommand.args[0]);
     return help_for_names(level, MatchedLevel(out_, level + 1).list_items(names));
   }
@@ -315,7 +324,8 @@ class Matcher {
       if (named == nullptr || depth + 1 >= kMaxCommandDepth) {
         return unknown_subcommand(current, depth, name);
       }
-      out_.path_[++depth] = MatchedCommand{.spec = named};
+      out_.path_[++depth] = MatchedCommand{
+          .spec = named, .position = static_cast<std::size_t>(named - current.subcommands.begin())};
     }
     return informational(FailureKind::HelpRequested, help_text(path_to(depth)));
   }
@@ -406,6 +416,10 @@ std::string complete_with_usage(std::string_view text, const CommandSpec& root,
 
 std::string_view MatchedLevel::name() const {
   return result_->path_[level_].spec->name;
+}
+
+std::size_t MatchedLevel::position() const {
+  return result_->path_[level_].position;
 }
 
 const MatchedArg* MatchedLevel::find(std::string_view id) const {

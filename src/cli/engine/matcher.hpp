@@ -47,6 +47,7 @@ struct MatchedArg {
 
 struct MatchedCommand {
   const CommandSpec* spec = nullptr;
+  std::size_t position = 0;  // among its parent's subcommands; the root and `help` have none
   std::array<MatchedArg, kMaxArgsPerCommand> args{};
 };
 
@@ -58,6 +59,8 @@ class MatchedLevel {
   MatchedLevel(const MatchResult& result, std::size_t level) : result_(&result), level_(level) {}
 
   std::string_view name() const;
+  // This command's position among its parent's declared subcommands, counted from 0.
+  std::size_t position() const;
   // The argument `id` of this command; null when the command declares no such argument.
   const MatchedArg* find(std::string_view id) const;
   std::span<const std::string_view> list_items(const MatchedArg& arg) const;
