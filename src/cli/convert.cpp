@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/engine/parse_messages.hpp"
 #include "cli/grammar/vesk_command.hpp"
 #include "cli/table_agreement.hpp"
 
@@ -19,8 +20,7 @@ using engine::MatchedArg;
 using engine::MatchedLevel;
 
 ParseFailure missing_required(std::string_view id) {
-  return {ParseFailureKind::MissingRequired,
-          "the following required argument was not provided: " + std::string(id)};
+  return {ParseFailureKind::MissingRequired, engine::messages::required_field_missing(id)};
 }
 
 // The matched value of a required or defaulted field, or nothing.
@@ -107,14 +107,14 @@ std::optional<ParseFailure> convert_variant(std::optional<MatchedLevel> chosen, 
                                             std::index_sequence<Index...>) {
   if (!chosen) {
     return ParseFailure{ParseFailureKind::SubcommandMissing,
-                        "a subcommand is required but one was not provided"};
+                        engine::messages::no_subcommand_chosen()};
   }
   using Fill = std::optional<ParseFailure> (*)(Variant&, const MatchedLevel&);
   static constexpr Fill kFills[] = {&fill_alternative<Variant, Index>...};
   const std::size_t position = chosen->position();
   if (position >= std::size(kFills)) {
     return ParseFailure{ParseFailureKind::UnknownSubcommand,
-                        "the subcommand '" + std::string(chosen->name()) + "' wasn't recognized"};
+                        engine::messages::subcommand_not_recognized(chosen->name())};
   }
   return kFills[position](out, *chosen);
 }

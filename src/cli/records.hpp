@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/engine/failure.hpp"
 #include "cli/record_fields.hpp"
 
 namespace vesk::cli {
@@ -438,28 +439,11 @@ struct Cli {
   bool operator==(const Cli&) const = default;
 };
 
-// What went wrong, or which informational outcome ended the parse.
-enum class ParseFailureKind {
-  UnknownSubcommand,
-  UnexpectedArgument,
-  MissingValue,
-  BadValue,
-  SurplusValue,
-  Conflict,
-  MissingRequired,
-  SubcommandMissing,
-  HelpRequested,
-  HelpWhenEmpty,
-  VersionRequested,
-};
-
-// The enumerator's name exactly as declared, e.g. "MissingRequired".
-std::string_view to_string(ParseFailureKind kind);
-
-struct ParseFailure {
-  ParseFailureKind kind;
-  std::string message;
-  bool operator==(const ParseFailure&) const = default;
-};
+// What went wrong, or which informational outcome ended the parse: the engine's failure kinds,
+// with their names (`to_string`) and `is_informational` beside them.
+using ParseFailureKind = engine::FailureKind;
+using ParseFailure = engine::ParseFailure;
+using engine::is_informational;
+using engine::to_string;
 
 }  // namespace vesk::cli

@@ -53,6 +53,10 @@ std::string displayable(std::string_view word) {
   return escape_controls(out);
 }
 
+bool is_dash_word(std::string_view word) {
+  return word.size() > 1 && word.front() == '-';
+}
+
 bool is_long_name_of(std::string_view id, std::string_view name) {
   if (id.size() != name.size()) return false;
   for (std::size_t i = 0; i < id.size(); ++i) {

@@ -23,6 +23,9 @@ std::string_view describe(NumberError error);
 // control characters are escaped ("\u{1b}") so that the message sends none to a terminal.
 std::string displayable(std::string_view word);
 
+// Whether the word is read as an option or a flag: it begins with "-" and is not "-" alone.
+bool is_dash_word(std::string_view word);
+
 // Whether `name` (what follows "--") is the long name of the argument `id`: the identifier with
 // every "_" written as "-".
 bool is_long_name_of(std::string_view id, std::string_view name);
