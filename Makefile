@@ -12,7 +12,7 @@ export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run test test-asan test-tsan test-fuzz test-release deps clean
+.PHONY: run test test-asan test-tsan test-fuzz test-release deps docs clean
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +42,12 @@ test-fuzz:
 # What `make run` builds, with every case run once more: release builds see other warnings.
 test-release:
 	$(MAKE) --no-print-directory run ARGS='-q'
+
+# The vesk reference in docs/vesk.md, from the command table (a test fails while it is stale).
+docs:
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_TESTS=OFF >/dev/null
+	@cmake --build build/release -j $(JOBS) --target vesk-grammar
+	./build/release/tools/vesk_grammar/vesk-grammar markdown > docs/vesk.md
 
 clean:
 	rm -rf build

@@ -15,11 +15,23 @@ enum class IgnoredMode : std::uint8_t { Normal, Include, Only };
 enum class ColorChoice : std::uint8_t { Auto, Always, Never };
 enum class ReportFormat : std::uint8_t { Pretty, Terse, Json, Junit };
 
+// A time limit in whole milliseconds; it holds every count that the time variables accept.
+using LimitDuration = std::chrono::duration<std::uint64_t, std::milli>;
+
 struct TimeLimits {
-  std::chrono::milliseconds warn;
-  std::chrono::milliseconds critical;
+  LimitDuration warn;
+  LimitDuration critical;
   bool operator==(const TimeLimits&) const = default;
 };
+
+// Whether a case that took `elapsed` has reached `limit`. The comparison is in whole
+// milliseconds, which is exact for a limit in whole milliseconds and cannot overflow, however
+// large the limit: converting the limit to nanoseconds could.
+inline bool time_reached(std::chrono::nanoseconds elapsed, LimitDuration limit) {
+  if (elapsed.count() < 0) return false;
+  const auto whole_millis = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+  return static_cast<std::uint64_t>(whole_millis.count()) >= limit.count();
+}
 
 struct TimeOptions {
   bool excess_is_failure = false;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -46,27 +47,33 @@ int io_error(const ProcessStreams& io, const OutputError& error) {
   return kFailure;
 }
 
+// Constant, so that telling it needs no memory.
+constexpr std::string_view kOutOfMemoryLine = "error: out of memory\n";
+
 int internal_failure(const ProcessStreams& io, const InternalFailure& failure) {
   tell(io, format_internal_failure(failure));
   return kFailure;
 }
 
 // The chosen writer, whose text reaches standard output in one write whenever the run loop
-// waits, and at the end.
-std::unique_ptr<RunReport> open_report(const ReportSettings& settings, DeferredOutput& out) {
-  return std::make_unique<CoalescingReport>(make_run_report(settings, out), out);
+// waits, and at the end, with the log's lines behind it.
+std::unique_ptr<RunReport> open_report(const ReportSettings& settings, DeferredOutput& out,
+                                       LogFile* log) {
+  return std::make_unique<CoalescingReport>(make_run_report(settings, out), out, log);
 }
 
-std::unique_ptr<LogFile> open_log(const RunOptions& options) {
-  return options.logfile ? LogFile::create(*options.logfile) : nullptr;
+std::unique_ptr<LogFile> open_log(const RunOptions& options, const ProcessStreams& io) {
+  return options.logfile ? LogFile::create(*options.logfile, {io.stdout_fd, io.stderr_fd})
+                         : nullptr;
 }
 
-int list_cases(const RunOptions& options, const Selection& selection, DeferredOutput& out) {
+int list_cases(const RunOptions& options, const Selection& selection, const ProcessStreams& io,
+               DeferredOutput& out) {
   ReportSettings settings;
   settings.format = options.format;
   settings.list_mode = true;
-  const auto log = open_log(options);
-  const auto report = open_report(settings, out);
+  const auto log = open_log(options, io);
+  const auto report = open_report(settings, out, log.get());
   ListingCounters counters;
   report->on_listing_begin();
   for (const SelectedCase& selected : selection.cases) {
@@ -107,17 +114,16 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   settings.workers = config.workers;
   settings.time_options = options.time_options;
 
-  const auto log = open_log(options);
-  const auto report = open_report(settings, out);
+  const auto log = open_log(options, io);
+  const auto report = open_report(settings, out, log.get());
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
   return report->on_run_end(state) ? kSuccess : kFailure;
 }
 
-}  // namespace
-
-int run_runner(std::span<const std::string> argv, const Environment& env,
-               std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io) {
+int options_then_cases(std::span<const std::string> argv, const Environment& env,
+                       std::span<const conformance::CaseDescriptor> catalogue,
+                       const ProcessStreams& io) {
   auto parsed = parse_run_options(argv, env);
   if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
     try {
@@ -145,13 +151,33 @@ int run_runner(std::span<const std::string> argv, const Environment& env,
   FdOutputDevice standard_output(io.stdout_fd);
   DeferredOutput out(standard_output);
   try {
-    return options.list ? list_cases(options, selection, out)
+    return options.list ? list_cases(options, selection, io, out)
                         : run_cases(options, selection, env, io, out);
   } catch (const OutputError& error) {
     return io_error(io, error);
   } catch (const InternalFailure& failure) {
     return internal_failure(io, failure);
   }
+}
+
+}  // namespace
+
+int run_runner(std::span<const std::string> argv, const Environment& env,
+               std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io) {
+  try {
+    return options_then_cases(argv, env, catalogue, io);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory(io);
+  }
+}
+
+int out_of_memory(const ProcessStreams& io) {
+  try {
+    FdOutputDevice(io.stderr_fd).write(kOutOfMemoryLine);
+  } catch (const OutputError&) {
+  } catch (const std::bad_alloc&) {  // describing a refused write takes memory
+  }
+  return kFailure;
 }
 
 }  // namespace vesk::runner

@@ -19,7 +19,12 @@ struct ProcessStreams {
 
 // Parses the options, then prints the help, an error, a listing or the run's report. Returns the
 // exit status: 0 after help, a listing or a run without failures; 101 otherwise.
+// Memory that runs out on the runner's own thread ends the process as well: one error line on
+// standard error and status 101 (a case that runs out of memory fails, as with any exception).
 int run_runner(std::span<const std::string> argv, const Environment& env,
                std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io);
+
+// Tells standard error that memory ran out, allocating nothing, and returns the exit status.
+int out_of_memory(const ProcessStreams& io);
 
 }  // namespace vesk::runner

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ncurses-bin ncurses-term libxml2-utils
+  bash bash-completion zsh fish groff mandoc man-db ruby-mdl jq
 )
 
 missing=()

@@ -89,6 +89,18 @@ std::optional<Violation> check_run_options(std::string_view input) {
     }
     return std::nullopt;
   }
+  if (const auto* failure = std::get_if<runner::InternalFailure>(&result)) {
+    // The message echoes a variable's value; a raw control character in it would reach the
+    // terminal of whoever reads the error.
+    for (const char c : failure->message) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7f) {
+        return Violation{"run_options.failure_has_control_character",
+                         describe(decoded) + " gave the failure " + printable(failure->message)};
+      }
+    }
+    return std::nullopt;
+  }
   if (std::holds_alternative<runner::HelpRequested>(result)) {
     for (std::size_t i = 1; i < decoded.argv.size(); ++i) {
       if (may_spell_help(decoded.argv[i])) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "runner/loop/case_result.hpp"
@@ -22,16 +23,30 @@ std::atomic<bool>& first_report_flag() {
   return claimed;
 }
 
-// Into the case's capture when it has one, else straight to standard error in one piece.
+// Into the case's capture when it has one, else straight to standard error in one piece. A case
+// that ran out of memory may leave none for its report: it then goes without one, and the
+// outcome still says that the case failed.
 void write_failure_report(const conformance::CaseDescriptor& descriptor,
                           const conformance::SourceLocation& location, std::string_view message) {
-  const std::string report =
-      messages::failure_report(descriptor.name, static_cast<std::uint64_t>(gettid()), location,
-                               message, claim_first_failure_report());
-  if (std::string* capture = current_capture()) {
-    capture->append(report);
-  } else {
-    std::fwrite(report.data(), 1, report.size(), stderr);
+  try {
+    const std::string report =
+        messages::failure_report(descriptor.name, static_cast<std::uint64_t>(gettid()), location,
+                                 message, claim_first_failure_report());
+    if (std::string* capture = current_capture()) {
+      capture->append(report);
+    } else {
+      std::fwrite(report.data(), 1, report.size(), stderr);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// A stop's message as the outcome keeps it; without memory for the copy, the stop has no text.
+std::optional<std::string> kept_message(std::string_view message) {
+  try {
+    return std::string(message);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
   }
 }
 
@@ -44,7 +59,11 @@ void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
   CaseOutcome& outcome = task.slot.front();
   outcome.number = task.number;
   outcome.done.descriptor = task.descriptor;
-  outcome.done.result = case_result(*task.descriptor, end, exec_time, task.time_options);
+  try {
+    outcome.done.result = case_result(*task.descriptor, end, exec_time, task.time_options);
+  } catch (const std::bad_alloc&) {  // no memory for the note: the case fails without one
+    outcome.done.result = CaseResult{CaseResultKind::Failed, {}};
+  }
   outcome.done.exec_time = exec_time;
   outcome.done.output = std::move(captured);
   task.channel->send(task.slot);
@@ -74,12 +93,12 @@ void run_case(CaseTask& task) {
       stop_clock();
     } catch (const conformance::CaseStop& stop) {
       stop_clock();
-      end = CaseEnd{true, stop.message()};
+      end = CaseEnd{true, kept_message(stop.message())};
       write_failure_report(descriptor, stop.location(), stop.message());
     } catch (const std::exception& error) {
       stop_clock();
-      end = CaseEnd{true, std::string(error.what())};
-      write_failure_report(descriptor, case_location(descriptor), *end.message);
+      end = CaseEnd{true, kept_message(error.what())};
+      write_failure_report(descriptor, case_location(descriptor), error.what());
     } catch (...) {
       stop_clock();
       if (abi::__cxa_current_exception_type() == nullptr) {

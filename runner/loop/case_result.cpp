@@ -42,7 +42,8 @@ CaseResult case_result(const conformance::CaseDescriptor& descriptor, const Case
                        const std::optional<TimeOptions>& time_options) {
   CaseResult result = result_by_marking(descriptor, end);
   if (result.kind == CaseResultKind::Passed && time_options && time_options->excess_is_failure &&
-      exec_time && *exec_time >= time_options->limits_for(descriptor.case_kind).critical) {
+      exec_time &&
+      time_reached(*exec_time, time_options->limits_for(descriptor.case_kind).critical)) {
     result.kind = CaseResultKind::OverTime;
   }
   return result;

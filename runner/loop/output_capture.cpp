@@ -1,7 +1,9 @@
 #include "runner/loop/output_capture.hpp"
 
+#include <cstdio>
 #include <iostream>
 
+#include "runner/loop/routing_c_stream.hpp"
 #include "runner/loop/routing_streambuf.hpp"
 
 namespace vesk::runner {
@@ -9,7 +11,16 @@ namespace {
 
 thread_local std::string* t_capture = nullptr;
 
-// The routing buffers of the three standard streams.
+// Puts a routing stream in place of `stream` (stdout or stderr); without one the stream stays.
+void route_c_stream(std::FILE*& stream) {
+  if (std::FILE* routed = open_routing_c_stream(stream)) {
+    stream = routed;
+  }
+}
+
+// The routing buffers of the three standard streams, and the routing C streams. The iostreams'
+// original buffers write to the original C streams, which the routing C streams write to as
+// well: text of a thread without a capture keeps its order whichever way it was written.
 struct StandardStreamRouting {
   RoutingStreambuf out{std::cout.rdbuf()};
   RoutingStreambuf err{std::cerr.rdbuf()};
@@ -19,6 +30,8 @@ struct StandardStreamRouting {
     std::cout.rdbuf(&out);
     std::cerr.rdbuf(&err);
     std::clog.rdbuf(&log);
+    route_c_stream(stdout);
+    route_c_stream(stderr);
   }
 };
 

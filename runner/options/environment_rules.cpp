@@ -27,17 +27,12 @@ std::variant<TimeLimits, InternalFailure> read_time_limits(const Environment& en
   const std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
   for (int i = 0; i < 2; ++i) {
     const auto parsed = parse_decimal_u64(parts[i]);
-    // The durations are kept as signed milliseconds; a count beyond them is no duration either.
     const auto* number = std::get_if<std::uint64_t>(&parsed);
-    if (number == nullptr ||
-        *number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return InternalFailure{messages::duration_not_a_number(name, parts[i])};
-    }
+    if (number == nullptr) return InternalFailure{messages::duration_not_a_number(name, parts[i])};
     millis[i] = *number;
   }
   if (millis[0] > millis[1]) return InternalFailure{messages::warn_time_above_critical()};
-  return TimeLimits{std::chrono::milliseconds(static_cast<std::int64_t>(millis[0])),
-                    std::chrono::milliseconds(static_cast<std::int64_t>(millis[1]))};
+  return TimeLimits{LimitDuration(millis[0]), LimitDuration(millis[1])};
 }
 
 std::variant<std::optional<std::uint64_t>, InternalFailure> read_shuffle_seed_variable(

@@ -85,12 +85,13 @@ std::string_view logfile_deprecated_warning() {
 
 std::string duration_without_comma(std::string_view variable, std::string_view value) {
   return concat({"Duration variable ", variable,
-                 " expected to have 2 numbers separated by comma, but got ", value});
+                 " expected to have 2 numbers separated by comma, but got ",
+                 escape_controls(value)});
 }
 
 std::string duration_not_a_number(std::string_view variable, std::string_view part) {
-  return concat(
-      {"Duration value in variable ", variable, " is expected to be a number, but got ", part});
+  return concat({"Duration value in variable ", variable, " is expected to be a number, but got ",
+                 escape_controls(part)});
 }
 
 std::string warn_time_above_critical() {
@@ -98,12 +99,13 @@ std::string warn_time_above_critical() {
 }
 
 std::string shuffle_seed_variable_not_a_number(std::string_view variable, std::string_view value) {
-  return concat({"the variable ", variable, " holds `", value, "`, but it should be a number"});
+  return concat({"the variable ", variable, " holds `", escape_controls(value),
+                 "`, but it should be a number"});
 }
 
 std::string worker_count_variable_not_positive(std::string_view variable, std::string_view value) {
-  return concat(
-      {"the variable ", variable, " holds `", value, "`, but it should be a positive integer"});
+  return concat({"the variable ", variable, " holds `", escape_controls(value),
+                 "`, but it should be a positive integer"});
 }
 
 }  // namespace vesk::runner::messages

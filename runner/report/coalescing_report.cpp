@@ -4,18 +4,28 @@ namespace vesk::runner {
 
 void CoalescingReport::on_listing_end(const ListingCounters& counters) {
   writer_->on_listing_end(counters);
-  out_.flush();
+  hand_over();
 }
 
 bool CoalescingReport::on_run_end(const RunState& state) {
   const bool passed = writer_->on_run_end(state);
-  out_.flush();
+  hand_over();
   return passed;
 }
 
 void CoalescingReport::flush() {
   writer_->flush();
-  out_.flush();
+  hand_over();
+}
+
+void CoalescingReport::hand_over() {
+  try {
+    out_.flush();
+  } catch (const OutputError&) {
+    if (log_ != nullptr) log_->drop_held();  // the console never got the text before them
+    throw;
+  }
+  if (log_ != nullptr) log_->write_held();
 }
 
 }  // namespace vesk::runner

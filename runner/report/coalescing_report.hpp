@@ -3,10 +3,16 @@
 // is written with one system call when the run loop is about to wait (`flush`) and at the end of
 // a listing or a run. A watcher of a pipe thus sees every result as soon as the loop has nothing
 // else ready, and results that are ready together arrive together.
+//
+// The log file's lines are held the same way and handed over in the same step, right after the
+// console has taken its text: the log never holds a line whose report text the console refused.
+// When the console refuses, the held lines are dropped with it, and the refusal (an OutputError
+// out of `flush`) ends the run before another case starts.
 #pragma once
 
 #include <memory>
 
+#include "runner/report/log_file.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
 
@@ -14,9 +20,10 @@ namespace vesk::runner {
 
 class CoalescingReport final : public RunReport {
  public:
-  // `writer` writes into `out`, which must outlive this report.
-  CoalescingReport(std::unique_ptr<RunReport> writer, DeferredOutput& out)
-      : writer_(std::move(writer)), out_(out) {}
+  // `writer` writes into `out`; `out` and `log` (none without `--logfile`) must outlive this
+  // report, and the lines held in `log` are written by it.
+  CoalescingReport(std::unique_ptr<RunReport> writer, DeferredOutput& out, LogFile* log)
+      : writer_(std::move(writer)), out_(out), log_(log) {}
 
   void on_listing_begin() override { writer_->on_listing_begin(); }
   void on_case_listed(const conformance::CaseDescriptor& descriptor,
@@ -40,8 +47,12 @@ class CoalescingReport final : public RunReport {
   void flush() override;
 
  private:
+  // The console's text, then the log's lines behind it.
+  void hand_over();
+
   std::unique_ptr<RunReport> writer_;
   DeferredOutput& out_;
+  LogFile* log_;
 };
 
 }  // namespace vesk::runner

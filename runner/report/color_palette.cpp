@@ -83,8 +83,9 @@ ColorPalette palette_from_terminfo(const TerminfoEntry& entry) {
 ColorPalette palette_for_terminal(const Environment& environment) {
   const auto term = environment.get("TERM");
   if (!term) return {};
-  if (const auto path = find_terminfo_file(*term, environment)) {
-    const auto entry = load_terminfo_entry(*path);
+  if (const auto file = find_terminfo_file(*term, environment)) {
+    // A description that cannot be read is one that is not usable: no colour, and no fallback.
+    const auto entry = file->bytes ? TerminfoEntry::parse(*file->bytes) : std::nullopt;
     return entry ? palette_from_terminfo(*entry) : ColorPalette();
   }
   if (environment.get("MSYSCON") == "mintty.exe") return builtin_mintty_palette();

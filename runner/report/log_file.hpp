@@ -1,31 +1,43 @@
 // The log file of `--logfile`: one line per listed case or per outcome.
+//
+// The lines are held, not written at once: the report hands them over (`write_held`) right after
+// the console has taken the report's text written before them, so that the log never tells
+// more than the console got. Lines still held when the console refuses its text, or when the
+// log file ends, are never written.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cli_parse/case_descriptor.hpp"
+#include "runner/report/log_file_descriptor.hpp"
+#include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
 
 namespace vesk::runner {
 
 class LogFile {
  public:
-  // Creates (or replaces) the file; throws OutputError when it cannot.
-  static std::unique_ptr<LogFile> create(const std::string& path);
+  // Opens the file as `open_log_descriptor` does; throws OutputError when it cannot.
+  static std::unique_ptr<LogFile> create(const std::string& path, StandardDescriptors streams = {});
   ~LogFile();
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  // "test " + name; throws OutputError when the file refuses the line.
+  // Holds "test " + name.
   void case_listed(const conformance::CaseDescriptor& descriptor);
-  // The result text, the name and the time when measured; throws OutputError.
+  // Holds the result text, the name and the time when measured.
   void case_done(const CompletedCase& done);
+  // Writes the held lines in one piece; throws OutputError when the file refuses them.
+  void write_held();
+  // Forgets the held lines: the console refused the text that they follow.
+  void drop_held() { held_.clear(); }
 
  private:
-  explicit LogFile(std::FILE* file) : file_(file) {}
-  std::FILE* file_;
+  explicit LogFile(int fd) : fd_(fd), file_(fd) {}
+  int fd_;
+  FdOutputDevice file_;
+  std::string held_;
 };
 
 }  // namespace vesk::runner

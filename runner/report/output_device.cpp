@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -53,6 +54,20 @@ bool sigpipe_is_ignored() {
   return sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
+// Waits until `fd` can take more bytes. A descriptor that its owner made non-blocking (a pipe
+// shared with a process supervisor, say) refuses a write with EAGAIN while it is full; the
+// report waits for the reader as it would on a blocking descriptor. Returns false when the wait
+// ended for another reason (an error or a hang-up on the descriptor), which the next write
+// reports.
+bool wait_until_writable(int fd) {
+  pollfd entry{fd, POLLOUT, 0};
+  while (::poll(&entry, 1, -1) < 0) {
+    if (errno != EINTR && errno != EAGAIN) throw OutputError(errno);
+  }
+  if ((entry.revents & POLLNVAL) != 0) throw OutputError(EBADF);
+  return (entry.revents & POLLOUT) != 0;
+}
+
 }  // namespace
 
 FdOutputDevice::FdOutputDevice(int fd) : fd_(fd), sigpipe_ignored_(sigpipe_is_ignored()) {}
@@ -63,15 +78,24 @@ void FdOutputDevice::write(std::string_view piece) {
   if (!sigpipe_ignored_) guard.emplace();
   const char* next = piece.data();
   std::size_t left = piece.size();
+  bool woken_without_room = false;
   while (left > 0) {
     const ssize_t written = ::write(fd_, next, left);
     if (written < 0) {
       const int error = errno;
       if (error == EINTR) continue;
+      if (error == EAGAIN || error == EWOULDBLOCK) {
+        // A wait that found no room and a write that still would block: waiting again would
+        // only spin.
+        if (woken_without_room) throw OutputError(error);
+        woken_without_room = !wait_until_writable(fd_);
+        continue;
+      }
       if (error == EPIPE && guard) guard->swallow_raised_sigpipe();
       throw OutputError(error);
     }
     if (written == 0) throw OutputError(EIO);  // no progress and no reason: give up, never spin
+    woken_without_room = false;
     next += written;
     left -= static_cast<std::size_t>(written);
   }

@@ -15,7 +15,8 @@ class OutputDevice {
 };
 
 // An output device over an open file descriptor (standard output in the runner). It does not own
-// the descriptor. A reader that went away yields OutputError(EPIPE), never a SIGPIPE death.
+// the descriptor. A reader that went away yields OutputError(EPIPE), never a SIGPIPE death; a
+// descriptor made non-blocking that is full (EAGAIN) is waited on until it takes the rest.
 class FdOutputDevice final : public OutputDevice {
  public:
   explicit FdOutputDevice(int fd);

@@ -93,11 +93,11 @@ void PrettyReport::write_time(const CompletedCase& done) {
   const std::string time = " <" + format_case_time(*done.exec_time) + ">";
   if (time_options_) {
     const TimeLimits limits = time_options_->limits_for(done.descriptor->case_kind);
-    if (*done.exec_time >= limits.critical) {
+    if (time_reached(*done.exec_time, limits.critical)) {
       text_.colored(time, Color::Red);
       return;
     }
-    if (*done.exec_time >= limits.warn) {
+    if (time_reached(*done.exec_time, limits.warn)) {
       text_.colored(time, Color::Yellow);
       return;
     }

@@ -1,8 +1,12 @@
 #include "runner/report/terminfo_database.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 
 namespace vesk::runner {
 
@@ -11,17 +15,41 @@ namespace {
 constexpr std::string_view kDefaultDirectory = "/usr/share/terminfo";
 constexpr std::string_view kSystemDirectories[] = {
     "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/boot/system/data/terminfo"};
-// Real descriptions are a few kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kLargestDescription = 1 << 20;
-
-bool is_regular_file(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
 
 std::string hex_code(unsigned char c) {
   static constexpr char kDigits[] = "0123456789abcdef";
   return {kDigits[c >> 4], kDigits[c & 0xF]};
+}
+
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The whole file; absent on a read error and when it holds more than `cap` bytes.
+std::optional<std::string> read_at_most(int fd, std::size_t cap) {
+  std::string bytes;
+  char chunk[16384];
+  while (true) {
+    const std::size_t wanted = std::min(sizeof chunk, cap + 1 - bytes.size());
+    const ssize_t got = ::read(fd, chunk, wanted);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (got == 0) return bytes;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (bytes.size() > cap) return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -47,30 +75,46 @@ std::vector<std::string> terminfo_directories(const Environment& environment) {
   return directories;
 }
 
-std::optional<std::string> find_terminfo_file(std::string_view name,
-                                              const Environment& environment) {
+std::optional<TerminfoFile> read_terminfo_file(int fd, std::string path, std::size_t cap) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  TerminfoFile found{std::move(path), std::nullopt};
+  if (static_cast<std::uintmax_t>(status.st_size) <= cap) found.bytes = read_at_most(fd, cap);
+  return found;
+}
+
+int open_file(const char* path, int flags) {
+  return ::open(path, flags);
+}
+
+std::optional<TerminfoFile> open_terminfo_file(const std::string& path, const FileOpener& open) {
+  const OpenFile file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.fd() < 0) return std::nullopt;
+  return read_terminfo_file(file.fd(), path);
+}
+
+std::optional<TerminfoFile> find_terminfo_file(std::string_view name,
+                                               const Environment& environment,
+                                               const FileOpener& open) {
   // A name with a slash would leave the first-letter directory; no terminal is called so.
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   const std::string first(1, name.front());
   const std::string hex = hex_code(static_cast<unsigned char>(name.front()));
   for (const std::string& directory : terminfo_directories(environment)) {
     for (const std::string& subdirectory : {first, hex}) {
-      std::string path = directory + "/" + subdirectory + "/" + std::string(name);
-      if (is_regular_file(path)) return path;
+      if (auto found =
+              open_terminfo_file(directory + "/" + subdirectory + "/" + std::string(name), open)) {
+        return found;
+      }
     }
   }
   return std::nullopt;
 }
 
 std::optional<TerminfoEntry> load_terminfo_entry(const std::string& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > kLargestDescription) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return TerminfoEntry::parse(bytes);
+  const auto file = open_terminfo_file(path);
+  if (!file || !file->bytes) return std::nullopt;
+  return TerminfoEntry::parse(*file->bytes);
 }
 
 }  // namespace vesk::runner

@@ -8,20 +8,25 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace vesk::e2e {
 namespace {
 
 // A run of all cases under the sanitizers takes well under a second; this only stops a hang.
 constexpr auto kRunLimit = std::chrono::seconds(120);
+// How long a late reader waits for the child to wait for room, should that not be observable.
+constexpr auto kLateReaderLimit = std::chrono::seconds(10);
 
 [[noreturn]] void fail(const std::string& what, int error) {
   throw std::runtime_error(what + ": " + std::strerror(error));
@@ -150,6 +155,50 @@ bool drain(Descriptor& out, Descriptor& err, std::string& out_text, std::string&
   return true;
 }
 
+// Fills the pipe behind `fd` without blocking and leaves it non-blocking; returns the bytes
+// written.
+std::size_t fill_without_blocking(int fd) {
+  if (::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kSmallPipeBytes)) < 0) fail("F_SETPIPE_SZ", errno);
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) fail("O_NONBLOCK", errno);
+  const std::string filler(512, '#');
+  std::size_t filled = 0;
+  while (true) {
+    const ssize_t count = ::write(fd, filler.data(), filler.size());
+    if (count > 0) {
+      filled += static_cast<std::size_t>(count);
+    } else if (errno == EAGAIN) {
+      return filled;
+    } else if (errno != EINTR) {
+      fail("filling the pipe", errno);
+    }
+  }
+}
+
+// Whether the child has ended; it stays to be waited for.
+bool has_ended(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+// Whether the child's main thread is blocked in poll, as a writer that waits for room is.
+bool waits_in_poll(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(file >> number)) return false;  // "running", or not readable
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
+
+void wait_for_child_to_wait_or_end(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kLateReaderLimit;
+  while (!has_ended(pid) && !waits_in_poll(pid) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // Why a confined child did not get to exec: the step and its error, sent through a pipe that
 // exec closes.
 struct ChildSetupFailure {
@@ -221,6 +270,7 @@ pid_t spawn_confined(const SpawnRequest& request, int out_fd, int err_fd) {
 ProcessOutcome run_process(const SpawnRequest& request) {
   Pipe err_pipe = make_pipe();
   Pipe out_pipe;
+  std::size_t filler = 0;  // bytes in the pipe before the child starts
   FileActions actions;
   actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
   switch (request.stdout_setup) {
@@ -244,6 +294,11 @@ ProcessOutcome run_process(const SpawnRequest& request) {
       out_pipe.read_end.reset();
       actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
       break;
+    case StdoutSetup::FullNonBlockingPipe:
+      out_pipe = make_pipe();
+      filler = fill_without_blocking(out_pipe.write_end.get());
+      actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
+      break;
   }
   actions.dup2(err_pipe.write_end.get(), STDERR_FILENO);
 
@@ -263,9 +318,11 @@ ProcessOutcome run_process(const SpawnRequest& request) {
   out_pipe.write_end.reset();
   err_pipe.write_end.reset();
 
+  if (request.stdout_setup == StdoutSetup::FullNonBlockingPipe) wait_for_child_to_wait_or_end(pid);
   ProcessOutcome outcome;
   outcome.timed_out = !drain(out_pipe.read_end, err_pipe.read_end, outcome.out, outcome.err,
                              request.reader_leaves_after_first_byte);
+  outcome.out.erase(0, filler);
   if (outcome.timed_out) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

@@ -14,6 +14,10 @@ enum class StdoutSetup {
   DevFull,     // every write fails with "no space"
   Closed,      // descriptor 1 is not open at all
   ReaderGone,  // a pipe whose reading end was closed before the child started
+  // A captured pipe of kSmallPipeBytes, made non-blocking (as a process supervisor may leave it)
+  // and filled before the child starts; its reader comes late: only once the child waits for
+  // room in it or has ended. The filler is not part of ProcessOutcome::out.
+  FullNonBlockingPipe,
 };
 
 // The pipe size of a captured standard output whose reader leaves after the first byte: the

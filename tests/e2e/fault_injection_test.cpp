@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <regex>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "cli_parse_process.hpp"
 #include "scratch_directory.hpp"
 
 namespace vesk::e2e {
@@ -28,23 +31,6 @@ const std::string kAllPassed =
     "\ntest result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in ";
 const std::string kBrokenPipe =
     "error: io error when listing tests: pipe closed by reader (os error 32): Broken pipe\n";
-
-SpawnRequest cli_parse(std::vector<std::string> arguments, std::vector<std::string> environment) {
-  arguments.insert(arguments.begin(), "cli_parse");
-  return {.program = VESK_CLI_PARSE_PATH,
-          .arguments = std::move(arguments),
-          .environment = std::move(environment)};
-}
-
-// Ended by exit(), not by a signal or the driver's timeout.
-::testing::AssertionResult exited(const ProcessOutcome& outcome) {
-  if (outcome.timed_out) return ::testing::AssertionFailure() << "hung; stderr: " << outcome.err;
-  if (!outcome.exited) {
-    return ::testing::AssertionFailure()
-           << "killed by signal " << outcome.signal << "; stderr: " << outcome.err;
-  }
-  return ::testing::AssertionSuccess();
-}
 
 void expect_all_passed(const ProcessOutcome& outcome) {
   ASSERT_TRUE(exited(outcome));
@@ -190,14 +176,14 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
-// The run stops at the first refused line with the io error on standard error: standard output
-// holds at most the text of the first case (one worker writes "test NAME ... " before the case
-// runs, so that line stays open) and no summary.
+// The run stops at the first refused line with the io error on standard error. The console
+// takes the report's text before the log takes the lines behind it, so standard output holds
+// the text handed over with the refused line (with one worker, the next case's open
+// "test NAME ... " as well), but never a summary.
 void expect_log_failure(const ProcessOutcome& outcome, const std::string& error) {
   ASSERT_TRUE(exited(outcome));
   EXPECT_EQ(outcome.exit_status, 101);
   EXPECT_EQ(outcome.err, kLogfileWarning + "error: io error when listing tests: " + error + "\n");
-  EXPECT_LE(count_of(outcome.out, "test "), 1u) << outcome.out;
   EXPECT_EQ(outcome.out.find("test result:"), std::string::npos) << outcome.out;
 }
 
@@ -246,6 +232,170 @@ INSTANTIATE_TEST_SUITE_P(
                       LogRow{"kernel_text", "/proc/version",
                              "device failure (os error 5): Input/output error"}),
     [](const ::testing::TestParamInfo<LogRow>& info) { return info.param.name; });
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const std::string kNoSpace = "no space on device (os error 28): No space left on device";
+const std::string kBadDescriptor = "bad file descriptor (os error 9): Bad file descriptor";
+
+struct ConsoleRow {
+  std::string name;
+  StdoutSetup stdout_setup;
+  std::vector<std::string> arguments;
+  std::string error;
+  std::size_t most_logged_lines = 0;
+};
+
+void PrintTo(const ConsoleRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LogNeverAheadOfTheConsole : public ::testing::TestWithParam<ConsoleRow> {};
+
+// Standard output refuses the first text handed to it: the log's lines behind that text are not
+// written, and no case is logged that the console could not report. A closed standard output
+// stays closed: the log file must not take descriptor 1 and with it the report.
+TEST_P(LogNeverAheadOfTheConsole, ConsoleRefusalLeavesTheLinesBehindItUnlogged) {
+  const ConsoleRow& row = GetParam();
+  const ScratchDirectory scratch;
+  const std::filesystem::path log = scratch.path() / "f.log";
+  std::vector<std::string> arguments = row.arguments;
+  arguments.insert(arguments.end(), {"--logfile", log.string()});
+  SpawnRequest request = cli_parse(arguments, {});
+  request.stdout_setup = row.stdout_setup;
+  const ProcessOutcome outcome = run_process(request);
+  ASSERT_TRUE(exited(outcome));
+  EXPECT_EQ(outcome.exit_status, 101);
+  EXPECT_EQ(outcome.err,
+            kLogfileWarning + "error: io error when listing tests: " + row.error + "\n");
+  const std::string logged = read_file(log);
+  EXPECT_LE(count_of(logged, "\n"), row.most_logged_lines) << logged;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LogNeverAheadOfTheConsole,
+    ::testing::Values(
+        ConsoleRow{"full_listing", StdoutSetup::DevFull, {"--list"}, kNoSpace, 1},
+        ConsoleRow{"full_run", StdoutSetup::DevFull, {}, kNoSpace},
+        ConsoleRow{"full_run_one_worker", StdoutSetup::DevFull, {"--test-threads", "1"}, kNoSpace},
+        ConsoleRow{
+            "full_run_eight_workers", StdoutSetup::DevFull, {"--test-threads", "8"}, kNoSpace},
+        // every outcome is ready at once: none waits for a case thread
+        ConsoleRow{
+            "full_run_bench_ignores_every_case", StdoutSetup::DevFull, {"--bench"}, kNoSpace},
+        ConsoleRow{"closed_listing", StdoutSetup::Closed, {"--list"}, kBadDescriptor},
+        ConsoleRow{"closed_run", StdoutSetup::Closed, {"parse_doctor"}, kBadDescriptor},
+        ConsoleRow{
+            "closed_run_one_worker", StdoutSetup::Closed, {"--test-threads", "1"}, kBadDescriptor}),
+    [](const ::testing::TestParamInfo<ConsoleRow>& info) { return info.param.name; });
+
+struct SharedFileRow {
+  std::string name;
+  std::string log_path;              // "{file}" stands for the redirected file
+  std::string redirection;           // of the shell, into "$1"
+  bool earlier_kept = true;          // false: the shell empties the file before the run
+  bool into_standard_error = false;  // else standard output goes into the file
+};
+
+void PrintTo(const SharedFileRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LogfileIsAStreamsFile : public ::testing::TestWithParam<SharedFileRow> {};
+
+std::string masked_run_time(const std::string& text) {
+  static const std::regex run_time("finished in [0-9]+\\.[0-9]+s");
+  return std::regex_replace(text, run_time, "finished in <time>s");
+}
+
+// `--logfile` naming the file that standard output or standard error is redirected to: the
+// earlier contents stay, and the report and the log line follow one another in the file
+// instead of overwriting one another.
+TEST_P(LogfileIsAStreamsFile, KeepsEarlierContentsAndLosesNoLine) {
+  const SharedFileRow& row = GetParam();
+  const ScratchDirectory scratch;
+  const std::filesystem::path file = scratch.path() / "ci.log";
+  std::ofstream(file) << "earlier\n";
+  const std::string log_path =
+      std::regex_replace(row.log_path, std::regex("\\{file\\}"), file.string());
+  const SpawnRequest request{
+      .program = "/bin/sh",
+      .arguments = {"sh", "-c",
+                    "exec \"$0\" --test-threads 1 --exact --logfile \"$2\" parse_doctor " +
+                        row.redirection,
+                    VESK_CLI_PARSE_PATH, file.string(), log_path},
+      .environment = {}};
+  const ProcessOutcome outcome = run_process(request);
+  ASSERT_TRUE(exited(outcome));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+
+  const std::string report =
+      "\nrunning 1 test\ntest parse_doctor ... ok\n\ntest result: ok. 1 passed; 0 failed; 0 "
+      "ignored; 0 measured; 42 filtered out; finished in <time>s\n\n";
+  std::string contents = masked_run_time(read_file(file));
+  // The log line lands between two hand-overs of the report, wherever the run loop waited.
+  const std::string log_line = "ok parse_doctor\n";
+  const std::size_t at = contents.find(log_line, 1);
+  ASSERT_NE(at, std::string::npos) << contents;
+  contents.erase(at, log_line.size());
+  EXPECT_EQ(contents, (row.earlier_kept ? "earlier\n" : "") +
+                          (row.into_standard_error ? kLogfileWarning : report));
+  EXPECT_EQ(masked_run_time(outcome.out), row.into_standard_error ? report : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, LogfileIsAStreamsFile,
+    ::testing::Values(SharedFileRow{"dev_stdout_appended", "/dev/stdout", ">> \"$1\""},
+                      SharedFileRow{"own_path_appended", "{file}", ">> \"$1\""},
+                      SharedFileRow{"own_path_emptied_by_the_shell", "{file}", "> \"$1\"", false},
+                      SharedFileRow{"dev_stderr_appended", "/dev/stderr", "2>> \"$1\"", true,
+                                    true}),
+    [](const ::testing::TestParamInfo<SharedFileRow>& info) { return info.param.name; });
+
+struct NonBlockingRow {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string line_end;  // of each listed or reported case
+  std::size_t cases = 0;
+  std::string closing;  // the report's last text
+};
+
+void PrintTo(const NonBlockingRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class NonBlockingFullStandardOutput : public ::testing::TestWithParam<NonBlockingRow> {};
+
+// The parent left standard output non-blocking, and it is full when the run starts: every write
+// waits for the late reader, and the whole report arrives.
+TEST_P(NonBlockingFullStandardOutput, WaitsForTheReaderAndLosesNothing) {
+  const NonBlockingRow& row = GetParam();
+  SpawnRequest request = cli_parse(row.arguments, {});
+  request.stdout_setup = StdoutSetup::FullNonBlockingPipe;
+  const ProcessOutcome outcome = run_process(request);
+  ASSERT_TRUE(exited(outcome));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err.find("error"), std::string::npos) << outcome.err;
+  EXPECT_EQ(count_of(outcome.out, row.line_end), row.cases) << outcome.out;
+  EXPECT_NE(outcome.out.find(row.closing), std::string::npos) << outcome.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, NonBlockingFullStandardOutput,
+    ::testing::Values(
+        NonBlockingRow{"run", {}, " ... ok\n", 43, kAllPassed},
+        NonBlockingRow{"run_one_worker", {"--test-threads", "1"}, " ... ok\n", 43, kAllPassed},
+        NonBlockingRow{"listing", {"--list"}, ": test\n", 43, "\n43 tests, 0 benchmarks\n"},
+        // the log writes through standard output's descriptor, non-blocking too
+        NonBlockingRow{"log_through_standard_output",
+                       {"--logfile", "/dev/stdout", "--exact", "parse_ring"},
+                       " ... ok\n",
+                       1,
+                       "ok parse_ring\n"}),
+    [](const ::testing::TestParamInfo<NonBlockingRow>& info) { return info.param.name; });
 
 struct ReaderRow {
   std::string name;
@@ -340,6 +490,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"VESK_TEST_THREADS=18446744073709551616"},
                     workers_message("18446744073709551616")},
         VariableRow{"workers_with_plus_sign", {}, {"VESK_TEST_THREADS=+2"}, ""},
+        VariableRow{"workers_escape_sequences",
+                    {},
+                    {"VESK_TEST_THREADS=\x1b]0;pwned\a\x1b[2J"},
+                    workers_message("\\u{1b}]0;pwned\\u{7}\\u{1b}[2J")},
         VariableRow{"seed_negative",
                     kUnstableRun,
                     {kUnstable, "VESK_TEST_SHUFFLE_SEED=-1"},
@@ -350,6 +504,10 @@ INSTANTIATE_TEST_SUITE_P(
                     seed_message("18446744073709551616")},
         VariableRow{
             "seed_empty", kUnstableRun, {kUnstable, "VESK_TEST_SHUFFLE_SEED="}, seed_message("")},
+        VariableRow{"seed_line_break",
+                    kUnstableRun,
+                    {kUnstable, "VESK_TEST_SHUFFLE_SEED=1\n2"},
+                    seed_message("1\\n2")},
         VariableRow{"seed_word_without_unstable_options",
                     {},
                     {kUnstable, "VESK_TEST_SHUFFLE_SEED=abc"},
@@ -366,6 +524,11 @@ INSTANTIATE_TEST_SUITE_P(
                     kTimedRun,
                     {kUnstable, "VESK_TEST_TIME_INTEGRATION=1,2,3"},
                     duration_message("VESK_TEST_TIME_INTEGRATION", "2,3")},
+        VariableRow{"time_escape_sequence",
+                    kTimedRun,
+                    {kUnstable, "VESK_TEST_TIME_DOC=\x1b[2J"},
+                    "Duration variable VESK_TEST_TIME_DOC expected to have 2 numbers separated by "
+                    "comma, but got \\u{1b}[2J"},
         VariableRow{"time_beyond_64_bits",
                     kTimedRun,
                     {kUnstable, "VESK_TEST_TIME_INTEGRATION=1,18446744073709551616"},

@@ -138,6 +138,13 @@ const std::vector<Scenario> kScenarios = {
      .stdout_setup = StdoutSetup::DevFull},
     {.name = "stdout_closed", .arguments = {"--list"}, .stdout_setup = StdoutSetup::Closed},
     {.name = "stdout_reader_gone", .arguments = {"-q"}, .stdout_setup = StdoutSetup::ReaderGone},
+
+    // Limits of zero put every case over time: the first one stops the run, and a run whose only
+    // failure is over time is a failed run.
+    {.name = "run_fail_fast_over_time_json",
+     .arguments = {"--ensure-time", "--fail-fast", "--format", "json", "-Z", "unstable-options",
+                   "--test-threads", "1"},
+     .environment = {kUnstable, "VESK_TEST_TIME_INTEGRATION=0,0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Executable, GoldenScenario, ::testing::ValuesIn(kScenarios),

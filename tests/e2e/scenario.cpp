@@ -48,6 +48,8 @@ const char* stdout_name(StdoutSetup setup) {
       return "closed";
     case StdoutSetup::ReaderGone:
       return "pipe whose reader is gone";
+    case StdoutSetup::FullNonBlockingPipe:
+      return "full non-blocking pipe, read late";
   }
   return "?";
 }

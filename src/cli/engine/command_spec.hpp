@@ -98,8 +98,9 @@ constexpr ArgSpec option(std::string_view id, ValueType type = ValueType::Text) 
 constexpr ArgSpec flag(std::string_view id) {
   return make_arg(id, ArgForm::Flag, ValueType::Flag);
 }
-constexpr ArgSpec trailing_list(std::string_view id) {
-  return make_arg(id, ArgForm::List, ValueType::Text);
+// A list of texts by default; a list of paths keeps whatever bytes its words carry.
+constexpr ArgSpec trailing_list(std::string_view id, ValueType type = ValueType::Text) {
+  return make_arg(id, ArgForm::List, type);
 }
 
 // A command, declared as `command("name").about("...").with_args(kArgs)`.

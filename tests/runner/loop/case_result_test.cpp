@@ -111,6 +111,47 @@ TEST(CaseResult, TimeLimits) {
   }
 }
 
+// Every limit that the variables accept compares correctly with every measured time: a limit
+// beyond what nanoseconds can hold is never reached, and one just inside is reached exactly.
+TEST(TimeReached, HoldsForEveryAcceptedLimit) {
+  using std::chrono::nanoseconds;
+  constexpr std::uint64_t kLastExactMillis = INT64_MAX / 1'000'000;  // 9223372036854 ms
+  const nanoseconds last_exact{static_cast<std::int64_t>(kLastExactMillis) * 1'000'000};
+  struct Row {
+    const char* label;
+    nanoseconds elapsed;
+    LimitDuration limit;
+    bool reached;
+  };
+  const Row rows[] = {
+      {"zero limit", nanoseconds(0), LimitDuration(0), true},
+      {"just below a millisecond", nanoseconds(999'999), LimitDuration(1), false},
+      {"exactly a millisecond", nanoseconds(1'000'000), LimitDuration(1), true},
+      {"largest limit held in nanoseconds, reached", last_exact, LimitDuration(kLastExactMillis),
+       true},
+      {"largest limit held in nanoseconds, missed by 1 ns", last_exact - nanoseconds(1),
+       LimitDuration(kLastExactMillis), false},
+      {"first limit beyond nanoseconds", nanoseconds::max(), LimitDuration(9223372036854776),
+       false},
+      {"largest count", nanoseconds::max(), LimitDuration(UINT64_MAX), false},
+      {"largest count, no time at all", nanoseconds(0), LimitDuration(UINT64_MAX), false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(time_reached(row.elapsed, row.limit), row.reached) << row.label;
+  }
+}
+
+TEST(CaseResult, LargeLimitsLetAPassingCasePass) {
+  for (const std::uint64_t limit : {std::uint64_t{9223372036854776}, UINT64_MAX}) {
+    TimeOptions options;
+    options.excess_is_failure = true;
+    options.integration = {LimitDuration(limit), LimitDuration(limit)};
+    const CaseResult result =
+        case_result(marked(ExpectStopMode::No), kReturned, std::chrono::milliseconds(3), options);
+    EXPECT_EQ(result.kind, CaseResultKind::Passed) << limit;
+  }
+}
+
 TEST(CaseResult, MarkedStopWithinTimeLimitCanBeOverTime) {
   TimeOptions options;
   options.excess_is_failure = true;

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -109,6 +112,32 @@ void writes_own_name() {
   }
 }
 
+// Its system thread name through C stdio to both streams, between iostream writes.
+void writes_own_name_through_stdio() {
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  for (int i = 0; i < 100; ++i) {
+    std::printf("%s printf ", name);
+    std::cout << "cout\n";
+    std::puts(name);
+    std::fprintf(stderr, "%s stderr\n", name);
+    std::fputs("fputs ", stdout);
+    std::fwrite(name, 1, std::strlen(name), stdout);
+    std::cerr << '\n';
+    if (i % 25 == 0) {
+      std::this_thread::yield();
+    }
+  }
+}
+
+std::string stdio_lines_of(const std::string& name) {
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    expected += name + " printf cout\n" + name + "\n" + name + " stderr\nfputs " + name + "\n";
+  }
+  return expected;
+}
+
 Gate g_slow_gate;
 void waits_to_be_reported_slow() {
   if (!g_slow_gate.wait_for(10s)) {
@@ -142,6 +171,13 @@ RunLoopConfig workers(std::size_t count) {
   return config;
 }
 
+// `--ensure-time` with limits of zero: every case that passes is over time.
+void ensure_time_with_limits_of_zero(RunLoopConfig& config) {
+  config.time_options = TimeOptions{};
+  config.time_options->excess_is_failure = true;
+  config.time_options->integration = TimeLimits{0ms, 0ms};
+}
+
 // The failure report as the loop writes it, with or without the hint line.
 std::regex report_pattern(std::string_view name, std::string_view location,
                           std::string_view message) {
@@ -151,6 +187,18 @@ std::regex report_pattern(std::string_view name, std::string_view location,
   return std::regex("case thread '" + escape(name) + "' \\(id [0-9]+\\) failed at " +
                     escape(location) + ":\n" + escape(message) + "\n(hint: [^\n]*\n)?");
 }
+
+// `count` cases named `prefix` and a number, all with the same entry. Keep it in static storage:
+// the descriptors point into the names, and a case thread may outlive its test.
+struct NumberedCases {
+  NumberedCases(const std::string& prefix, int count, conformance::CaseEntry entry) {
+    for (int i = 0; i < count; ++i) {
+      cases.push_back(test_case(names.emplace_back(prefix + std::to_string(i)), entry));
+    }
+  }
+  std::deque<std::string> names;  // stable addresses as it grows
+  std::vector<CaseDescriptor> cases;
+};
 
 // ---- results ----
 
@@ -263,24 +311,11 @@ TEST(RunLoop, OnlyTheFirstFailureReportOfTheProcessHasTheHint) {
 // Sixteen cases on eight workers write their own names to both streams, interleaving in time;
 // every case's output holds its own lines only.
 TEST(RunLoop, CaptureIsolatesParallelCases) {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> made;
-    for (int i = 0; i < 16; ++i) {
-      made.push_back("isolated_" + std::to_string(i));
-    }
-    return made;
-  }();
-  static const std::vector<CaseDescriptor> cases = [] {
-    std::vector<CaseDescriptor> made;
-    for (const std::string& name : names) {
-      made.push_back(test_case(name, &writes_own_name));
-    }
-    return made;
-  }();
+  static const NumberedCases writers("isolated_", 16, &writes_own_name);
   RecordingReport report;
-  run(workers(8), cases, report);
-  ASSERT_EQ(report.outcomes.size(), names.size());
-  for (const std::string& name : names) {
+  run(workers(8), writers.cases, report);
+  ASSERT_EQ(report.outcomes.size(), writers.names.size());
+  for (const std::string& name : writers.names) {
     std::string expected;
     for (int i = 0; i < 300; ++i) {
       expected += name + "\n";
@@ -304,6 +339,47 @@ TEST(RunLoop, WithoutCaptureOutputAndReportGoToTheConsole) {
   EXPECT_EQ(report.outcome_of("stops").output, "");
   EXPECT_NE(console.find("to err\nto log\n"), std::string::npos) << console;
   EXPECT_NE(console.find("case thread 'stops' (id "), std::string::npos) << console;
+}
+
+// Sixteen cases on eight workers write through C stdio and the iostreams in turn: every case's
+// output holds its own text in writing order, and nothing reaches the console.
+TEST(RunLoop, CaptureTakesCStdioInOrderWithTheIostreams) {
+  static const NumberedCases writers("stdio_", 16, &writes_own_name_through_stdio);
+  RecordingReport report;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  run(workers(8), writers.cases, report);
+  const std::string console_err = ::testing::internal::GetCapturedStderr();
+  const std::string console_out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(console_out, "");
+  EXPECT_EQ(console_err, "");
+  ASSERT_EQ(report.outcomes.size(), writers.names.size());
+  for (const std::string& name : writers.names) {
+    EXPECT_EQ(report.outcome_of(name).output, stdio_lines_of(name)) << name;
+  }
+}
+
+// Without capture the same writes go to the console, each stream's in writing order.
+TEST(RunLoop, WithoutCaptureCStdioGoesToTheConsole) {
+  static const CaseDescriptor cases[] = {
+      test_case("stdio_console", &writes_own_name_through_stdio)};
+  RunLoopConfig config = workers(1);
+  config.capture = false;
+  RecordingReport report;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  run(config, cases, report);
+  const std::string console_err = ::testing::internal::GetCapturedStderr();
+  const std::string console_out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(report.outcome_of("stdio_console").output, "");
+  std::string expected_out;
+  std::string expected_err;
+  for (int i = 0; i < 100; ++i) {
+    expected_out += "stdio_console printf cout\nstdio_console\nfputs stdio_console";
+    expected_err += "stdio_console stderr\n\n";
+  }
+  EXPECT_EQ(console_out, expected_out);
+  EXPECT_EQ(console_err, expected_err);
 }
 
 // ---- events and state ----
@@ -444,6 +520,39 @@ TEST(RunLoop, FailFastWithOneWorkerStopsAfterTheFirstFailure) {
             (std::vector<std::string>{"begin passes", "done passes", "begin stops", "done stops"}));
   EXPECT_EQ(state.passed, 1u);
   EXPECT_EQ(state.failed, 1u);
+}
+
+// Not only a plain failure: a failure with a note and a case over time stop the run as well.
+TEST(RunLoop, FailFastStopsAtEveryKindOfFailure) {
+  static const CaseDescriptor returns_although_marked[] = {
+      test_case("marked_and_returns", &passes, ExpectStopMode::Yes),
+      test_case("never_started", &must_not_run),
+  };
+  static const CaseDescriptor over_time[] = {
+      test_case("over_time", &passes),
+      test_case("never_started", &must_not_run),
+  };
+  struct Row {
+    const char* name;
+    std::span<const CaseDescriptor> cases;
+    Kind expected;
+  };
+  const Row rows[] = {
+      {"failed_with_note", returns_although_marked, Kind::FailedWithNote},
+      {"over_time", over_time, Kind::OverTime},
+  };
+  for (const Row& row : rows) {
+    RunLoopConfig config = workers(1);
+    config.fail_fast = true;
+    ensure_time_with_limits_of_zero(config);
+    RecordingReport report;
+    const RunState state = run(config, row.cases, report);
+    const std::string first(row.cases[0].name);
+    EXPECT_EQ(report.events, (std::vector<std::string>{"begin " + first, "done " + first}))
+        << row.name;
+    EXPECT_EQ(report.outcome_of(first).result.kind, row.expected) << row.name;
+    EXPECT_EQ(state.failed, 1u) << row.name;
+  }
 }
 
 // ---- handing the report's text over ----
@@ -638,6 +747,63 @@ TEST(RunLoop, CaseThreadHasItsNameAndStackSize) {
     EXPECT_EQ(name, "prints_thread_f");
     EXPECT_GE(stack, std::max(requested, minimum));
     EXPECT_NE(thread_id, static_cast<long>(gettid()));
+  }
+}
+
+// The lowest address of the calling thread's stack.
+void prints_stack_address() {
+  pthread_attr_t attributes;
+  void* address = nullptr;
+  std::size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    pthread_attr_getstack(&attributes, &address, &size);
+    pthread_attr_destroy(&attributes);
+  }
+  std::cout << address << '\n';
+}
+
+void prints_stack_address_then_stops() {
+  prints_stack_address();
+  stops();
+}
+
+// A failing case's thread is joined like a passing one's, so the next case runs on the stack it
+// gave back; a thread left unjoined would keep its stack, and the next case would get another.
+TEST(RunLoop, FailingCaseThreadIsJoinedAndItsStackServesTheNextCase) {
+  static const CaseDescriptor stopping[] = {
+      test_case("first", &prints_stack_address_then_stops),
+      test_case("next", &prints_stack_address),
+  };
+  static const CaseDescriptor returning_although_marked[] = {
+      test_case("first", &prints_stack_address, ExpectStopMode::Yes),
+      test_case("next", &prints_stack_address),
+  };
+  static const CaseDescriptor returning[] = {
+      test_case("first", &prints_stack_address),
+      test_case("next", &prints_stack_address),
+  };
+  struct Row {
+    const char* name;
+    std::span<const CaseDescriptor> cases;
+    bool over_time;
+    Kind first_result;
+  };
+  const Row rows[] = {
+      {"failed", stopping, false, Kind::Failed},
+      {"failed_with_note", returning_although_marked, false, Kind::FailedWithNote},
+      {"over_time", returning, true, Kind::OverTime},
+  };
+  for (const Row& row : rows) {
+    RunLoopConfig config = workers(1);
+    if (row.over_time) {
+      ensure_time_with_limits_of_zero(config);
+    }
+    RecordingReport report;
+    run(config, row.cases, report);
+    const CompletedCase& first = report.outcome_of("first");
+    EXPECT_EQ(first.result.kind, row.first_result) << row.name;
+    const std::string first_stack = first.output.substr(0, first.output.find('\n') + 1);
+    EXPECT_EQ(report.outcome_of("next").output, first_stack) << row.name;
   }
 }
 

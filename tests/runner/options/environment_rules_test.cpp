@@ -1,4 +1,5 @@
-// The worker-count variable, read by the run loop, and the report of an internal failure.
+// The worker-count variable, read by the run loop, the messages about bad variables, and the
+// report of an internal failure.
 #include "runner/options/environment_rules.hpp"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,39 @@ INSTANTIATE_TEST_SUITE_P(
                     WorkerRow{"negative", "-1", std::nullopt, true},
                     WorkerRow{"too_large", "18446744073709551616", std::nullopt, true}),
     [](const testing::TestParamInfo<WorkerRow>& info) { return std::string(info.param.name); });
+
+// A value echoed in a message never reaches the terminal raw: escape sequences in it could
+// retitle or clear the terminal of whoever reads the error.
+TEST(VariableMessages, EscapeControlCharacters) {
+  const auto message_of = [](const auto& read) {
+    const auto* failure = std::get_if<InternalFailure>(&read);
+    return failure ? failure->message : std::string("<accepted>");
+  };
+  struct Row {
+    const char* name;
+    std::string message;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"worker count",
+       message_of(parse_worker_count_variable(
+           Environment(Variables{{"VESK_TEST_THREADS", "\x1b]0;pwned\a\x1b[2J"}}))),
+       "the variable VESK_TEST_THREADS holds `\\u{1b}]0;pwned\\u{7}\\u{1b}[2J`, but it should "
+       "be a positive integer"},
+      {"shuffle seed",
+       message_of(read_shuffle_seed_variable(
+           Environment(Variables{{"VESK_TEST_SHUFFLE_SEED", "\x1b[2J\n"}}))),
+       "the variable VESK_TEST_SHUFFLE_SEED holds `\\u{1b}[2J\\n`, but it should be a number"},
+      {"duration without comma",
+       message_of(read_time_limits(Environment(Variables{{"T", "\x1b]0;x\a"}}), "T", {})),
+       "Duration variable T expected to have 2 numbers separated by comma, but got "
+       "\\u{1b}]0;x\\u{7}"},
+      {"duration part",
+       message_of(read_time_limits(Environment(Variables{{"T", "1,\x7f\t"}}), "T", {})),
+       "Duration value in variable T is expected to be a number, but got \\u{7f}\\t"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.message, row.expected) << row.name;
+}
 
 TEST(InternalFailureReport, NamesTheMainThreadTheCheckAndTheMessage) {
   const CodeLocation here = CodeLocation::current();

@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--nocapture", "--nocapture"},
                  {},
                  "Option 'nocapture' given more than once"},
-        ErrorRow{"help_twice", {"-h", "-h"}, {}, "Option 'help' given more than once"}),
+        ErrorRow{"help_twice", {"-h", "-h"}, {}, "Option 'help' given more than once"},
+        ErrorRow{"color_value_control_byte",
+                 {"--color", "\x10"},
+                 {},
+                 "argument for --color must be auto, always, or never (was \\u{10})"}),
     [](const testing::TestParamInfo<ErrorRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -407,6 +411,17 @@ INSTANTIATE_TEST_SUITE_P(
                     time.doc = {0ms, 18446744073ms};
                     o.time_options = time;
                   }},
+        ConfigRow{"time_limits_up_to_the_largest_count",
+                  {"-Zunstable-options", "--ensure-time"},
+                  unstable_with({{"VESK_TEST_TIME_UNIT", "9223372036854776,9223372036854776"},
+                                 {"VESK_TEST_TIME_INTEGRATION",
+                                  "18446744073709551615,18446744073709551615"}}),
+                  [](RunOptions& o) {
+                    TimeOptions time = time_options(true);
+                    time.unit = {LimitDuration(9223372036854776), LimitDuration(9223372036854776)};
+                    time.integration = {LimitDuration(UINT64_MAX), LimitDuration(UINT64_MAX)};
+                    o.time_options = time;
+                  }},
         ConfigRow{"non_utf8_time_variable_counts_as_absent",
                   {"-Zunstable-options", "--report-time"},
                   unstable_with({{"VESK_TEST_TIME_INTEGRATION", "\xff"}}),
@@ -517,6 +532,10 @@ INSTANTIATE_TEST_SUITE_P(
                    unstable_with({{"VESK_TEST_TIME_DOC", "1, 2"}}),
                    "Duration value in variable VESK_TEST_TIME_DOC is expected to be a number, but "
                    "got  2"},
+        FailureRow{"time_beyond_the_largest_count", kReportTime,
+                   unstable_with({{"VESK_TEST_TIME_DOC", "1,18446744073709551616"}}),
+                   "Duration value in variable VESK_TEST_TIME_DOC is expected to be a number, but "
+                   "got 18446744073709551616"},
         FailureRow{"time_warn_above_critical",
                    {"-Zunstable-options", "--ensure-time"},
                    unstable_with({{"VESK_TEST_TIME_DOC", "2000,1000"}}),
@@ -537,7 +556,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"seed_variable_empty",
                    {"-Zunstable-options", "--shuffle"},
                    unstable_with({{"VESK_TEST_SHUFFLE_SEED", ""}}),
-                   "the variable VESK_TEST_SHUFFLE_SEED holds ``, but it should be a number"}),
+                   "the variable VESK_TEST_SHUFFLE_SEED holds ``, but it should be a number"},
+        FailureRow{"time_before_seed_variable", kReportTime,
+                   unstable_with({{"VESK_TEST_SHUFFLE_SEED", "abc"}, {"VESK_TEST_TIME_UNIT", "x"}}),
+                   "Duration variable VESK_TEST_TIME_UNIT expected to have 2 numbers separated by "
+                   "comma, but got x"}),
     [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "report_fixture.hpp"
+#include "runner/report/coalescing_report.hpp"
 #include "runner/report/log_file.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/output_error_text.hpp"
@@ -86,6 +89,42 @@ TEST(FdOutputDevice, LargePieceArrivesWholeThroughAPipe) {
   EXPECT_EQ(received, piece);
 }
 
+// A pipe whose owner made it non-blocking and that is full refuses the write with EAGAIN until
+// its reader takes something: the device waits and writes the rest.
+TEST(FdOutputDevice, NonBlockingFullPipeWaitsForItsReader) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
+  const std::string filler(512, 'f');
+  std::string expected;
+  while (::write(ends[1], filler.data(), filler.size()) > 0) expected += filler;
+  ASSERT_EQ(errno, EAGAIN);
+  const std::string piece = "\nrunning 1 test\n" + std::string(100000, 'r');
+  expected += piece;
+
+  std::atomic<bool> write_returned{false};
+  std::string received;
+  // The reader comes late: only once the write has returned (the fault) or has waited a while.
+  std::thread reader([&] {
+    for (int i = 0; i < 20 && !write_returned; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<std::size_t>(count));
+    }
+  });
+  FdOutputDevice device(ends[1]);
+  const int error = output_error_of([&] { device.write(piece); });
+  write_returned = true;
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(received, expected);
+}
+
 TEST(FdOutputDevice, WriterStopsAtTheFirstRefusedPiece) {
   const int fd = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(fd, 0);
@@ -125,6 +164,7 @@ TEST(LogFile, RunLinesInCompletionOrder) {
   {
     const auto log = LogFile::create(path);
     for (const CompletedCase& done : outcomes) log->case_done(done);
+    log->write_held();
   }
   EXPECT_EQ(read_file(path),
             "ok plain_case <0.005s>\n"
@@ -144,6 +184,7 @@ TEST(LogFile, ListingLines) {
     const auto log = LogFile::create(path);
     log->case_listed(first.value);
     log->case_listed(second.value);
+    log->write_held();
   }
   EXPECT_EQ(read_file(path), "test first_case\ntest second_case\n");
 }
@@ -151,9 +192,71 @@ TEST(LogFile, ListingLines) {
 TEST(LogFile, Failures) {
   EXPECT_EQ(output_error_of([] { LogFile::create("/nonexistent-dir/sub/run.log"); }), ENOENT);
   const Descriptor listed("some_case");
-  EXPECT_EQ(output_error_of([&] { LogFile::create("/dev/full")->case_listed(listed.value); }),
+  EXPECT_EQ(output_error_of([&] {
+              const auto log = LogFile::create("/dev/full");
+              log->case_listed(listed.value);
+              log->write_held();
+            }),
             ENOSPC);
 }
+
+// The log's own descriptor never takes one of 0 to 2, so that a closed standard stream stays
+// closed and a write to it stays an error.
+TEST(LogFile, DescriptorIsNeverAStandardStream) {
+  const TempDir dir;
+  const int saved_input = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved_input, 0);
+  ::close(STDIN_FILENO);
+  const int fd = open_log_descriptor(dir.path() + "/run.log", {});
+  ::dup2(saved_input, STDIN_FILENO);
+  ::close(saved_input);
+  EXPECT_GE(fd, 3);
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  ::close(fd);
+}
+
+struct SharedFileRow {
+  std::string name;
+  int open_flags;        // of the standard stream's own descriptor
+  bool stream_is_error;  // the file is standard error's, not standard output's
+};
+
+void PrintTo(const SharedFileRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LogOnAStreamsFile : public ::testing::TestWithParam<SharedFileRow> {};
+
+// `--logfile` naming the file that a standard stream writes to: nothing is emptied, and the log
+// goes on where the stream stands, so stream and log never overwrite each other.
+TEST_P(LogOnAStreamsFile, KeepsTheFileAndWritesAtTheStreamsPosition) {
+  const TempDir dir;
+  const std::string path = dir.path() + "/ci.log";
+  std::ofstream(path) << "earlier\n";
+  const int stream = ::open(path.c_str(), GetParam().open_flags);
+  ASSERT_GE(stream, 0);
+  ASSERT_EQ(::lseek(stream, 0, SEEK_END), 8);
+  FdOutputDevice stream_device(stream);
+  const Descriptor listed("some_case");
+  {
+    StandardDescriptors streams;
+    (GetParam().stream_is_error ? streams.err : streams.out) = stream;
+    const auto log = LogFile::create(path, streams);
+    stream_device.write("report\n");
+    log->case_listed(listed.value);
+    log->write_held();
+    stream_device.write("summary\n");
+  }
+  ::close(stream);
+  EXPECT_EQ(read_file(path), "earlier\nreport\ntest some_case\nsummary\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, LogOnAStreamsFile,
+    ::testing::Values(SharedFileRow{"output_appending", O_WRONLY | O_APPEND, false},
+                      SharedFileRow{"output_at_its_offset", O_WRONLY, false},
+                      SharedFileRow{"error_at_its_offset", O_RDWR, true}),
+    [](const ::testing::TestParamInfo<SharedFileRow>& info) { return info.param.name; });
 
 // Counts the writes that reach it and keeps what they carried.
 class RecordingDevice final : public OutputDevice {
@@ -183,6 +286,69 @@ TEST(DeferredOutput, ReportsTheTargetsRefusalAtFlush) {
   EXPECT_EQ(output_error_of([&] { out.flush(); }), ENOSPC);
   ::close(fd);
 }
+
+// A console that refuses its first writes with "no space" and takes the later ones.
+class RefusingConsole final : public OutputDevice {
+ public:
+  explicit RefusingConsole(int refusals) : refusals_(refusals) {}
+  void write(std::string_view piece) override {
+    if (refusals_ > 0) {
+      --refusals_;
+      throw OutputError(ENOSPC);
+    }
+    text.append(piece);
+  }
+  std::string text;
+
+ private:
+  int refusals_;
+};
+
+struct HandOverRow {
+  std::string name;
+  int refusals = 0;  // of the console
+  std::string console;
+  std::string log;
+  int error = 0;  // of the first hand-over
+};
+
+void PrintTo(const HandOverRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LogBehindTheConsole : public ::testing::TestWithParam<HandOverRow> {};
+
+// The log's lines wait for the report's text and follow it in the same hand-over; when the
+// console refuses the text, the lines behind it never reach the log, not even in a later
+// hand-over that the console takes.
+TEST_P(LogBehindTheConsole, LinesFollowTheConsolesText) {
+  const HandOverRow& row = GetParam();
+  const TempDir dir;
+  const std::string path = dir.path() + "/run.log";
+  RefusingConsole console(row.refusals);
+  DeferredOutput out(console);
+  const auto log = LogFile::create(path);
+  CoalescingReport report(make_run_report(ReportSettings{}, out), out, log.get());
+  const Descriptor plain("plain_case");
+  const CompletedCase done{&plain.value, {CaseResultKind::Passed, ""}, std::nullopt, ""};
+  RunState state;
+  report.on_run_begin(1, std::nullopt);
+  report.on_case_begin(plain.value);
+  log->case_done(done);
+  report.on_case_done(done, state);
+  EXPECT_EQ(read_file(path), "") << "written before the hand-over";
+  EXPECT_EQ(output_error_of([&] { report.flush(); }), row.error);
+  EXPECT_EQ(output_error_of([&] { report.flush(); }), 0);
+  EXPECT_EQ(console.text, row.console);
+  EXPECT_EQ(read_file(path), row.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, LogBehindTheConsole,
+    ::testing::Values(HandOverRow{"console_takes_the_text", 0,
+                                  "\nrunning 1 test\ntest plain_case ... ok\n", "ok plain_case\n"},
+                      HandOverRow{"console_refuses_the_text", 1, "", "", ENOSPC}),
+    [](const ::testing::TestParamInfo<HandOverRow>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vesk::runner::testing

@@ -64,6 +64,9 @@ std::string golden(const std::string& file_name, const std::string& actual);
 // A command's standard output.
 std::string command_output(const std::string& command);
 
+// Everything the file at `path` holds; empty when it cannot be read.
+std::string file_content(const std::string& path);
+
 // A fresh temporary directory, removed with everything in it when the value goes away.
 class TempDir {
  public:

@@ -1,10 +1,10 @@
 // The terminfo reader, the capability expander and the colour decision, checked against the
 // installed database and its own tools.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "report_fixture.hpp"
 #include "runner/report/color_palette.hpp"
@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Variables = std::map<std::string, std::string, std::less<>>;
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Compiled entries made by the database compiler: one with 32-bit numbers (a colour count beyond
 // 16 bits) and extended capabilities, and a few shapes of colour support in the legacy format.
@@ -67,7 +62,7 @@ TempDir* TerminfoFixture::directory_ = nullptr;
 std::string TerminfoFixture::database_;
 
 TEST_F(TerminfoFixture, ReadsThirtyTwoBitNumbersAndExtendedCapabilities) {
-  const std::string bytes = read_file(database_ + "/v/vk-wide");
+  const std::string bytes = file_content(database_ + "/v/vk-wide");
   ASSERT_GE(bytes.size(), 2u);
   ASSERT_EQ(bytes.substr(0, 2), std::string("\x1e\x02", 2)) << "tic wrote the 32-bit format";
   const auto entry = TerminfoEntry::parse(bytes);
@@ -82,7 +77,7 @@ TEST_F(TerminfoFixture, ReadsThirtyTwoBitNumbersAndExtendedCapabilities) {
 }
 
 TEST_F(TerminfoFixture, ReadsLegacyNumbersAndExtendedCapabilities) {
-  const std::string bytes = read_file(database_ + "/v/vk-legacy");
+  const std::string bytes = file_content(database_ + "/v/vk-legacy");
   ASSERT_EQ(bytes.substr(0, 2), std::string("\x1a\x01", 2)) << "tic wrote the legacy format";
   const auto entry = TerminfoEntry::parse(bytes);
   ASSERT_TRUE(entry);
@@ -126,6 +121,10 @@ TEST_F(TerminfoFixture, SearchOrderOfTheDatabase) {
   fs::copy_file(database_ + "/v/vk-wide", base + "/hexdb/76/vk-wide");
   fs::create_directories(base + "/home/.terminfo/v");
   fs::copy_file(database_ + "/v/vk-wide", base + "/home/.terminfo/v/vk-wide");
+  // Files that are no descriptions, in an earlier directory: opening them must not wait.
+  fs::create_directories(base + "/oddities/v/vk-wide");  // a directory
+  fs::create_directories(base + "/oddities/76");
+  ASSERT_EQ(::mkfifo((base + "/oddities/76/vk-wide").c_str(), 0600), 0);
   struct Row {
     const char* name;
     const char* term;
@@ -150,11 +149,19 @@ TEST_F(TerminfoFixture, SearchOrderOfTheDatabase) {
        "vk-wide",
        {{"HOME", base + "/home"}, {"TERMINFO_DIRS", "/nonexistent"}},
        std::nullopt},
+      {"a directory and a FIFO are passed over",
+       "vk-wide",
+       {{"TERMINFO_DIRS", base + "/oddities:" + database_}},
+       database_ + "/v/vk-wide"},
       {"unknown terminal", "vk-nowhere", {{"TERMINFO", database_}}, std::nullopt},
       {"empty name", "", {{"TERMINFO", database_}}, std::nullopt},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(find_terminfo_file(row.term, environment(row.variables)), row.expected) << row.name;
+    const auto found = find_terminfo_file(row.term, environment(row.variables));
+    EXPECT_EQ(found ? std::optional(found->path) : std::nullopt, row.expected) << row.name;
+    if (found) {
+      EXPECT_EQ(found->bytes, file_content(found->path)) << row.name;
+    }
   }
 }
 
@@ -175,9 +182,9 @@ TEST_F(TerminfoFixture, DamagedFilesNeverCrash) {
   const auto system_file = find_terminfo_file("xterm-256color", Environment(Variables{}));
   ASSERT_TRUE(system_file);
   const std::pair<std::string, std::size_t> files[] = {
-      {*system_file, 16}, {database_ + "/v/vk-wide", 1}, {database_ + "/v/vk-legacy", 1}};
+      {system_file->path, 16}, {database_ + "/v/vk-wide", 1}, {database_ + "/v/vk-legacy", 1}};
   for (const auto& [path, step] : files) {
-    const std::string bytes = read_file(path);
+    const std::string bytes = file_content(path);
     ASSERT_TRUE(TerminfoEntry::parse(bytes)) << path;
     for (std::size_t length = 0; length < bytes.size(); length += step) {
       const auto entry = TerminfoEntry::parse(std::string_view(bytes).substr(0, length));
@@ -186,7 +193,7 @@ TEST_F(TerminfoFixture, DamagedFilesNeverCrash) {
       }
     }
   }
-  const std::string bytes = read_file(database_ + "/v/vk-wide");
+  const std::string bytes = file_content(database_ + "/v/vk-wide");
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     for (const char damage : {'\xFF', '\x00'}) {
       std::string damaged = bytes;

@@ -169,5 +169,30 @@ TEST(JunitReport, DocumentValidatesAgainstTheSchema) {
   EXPECT_EQ(command_output(command), document + " validates\n");
 }
 
+// A time exactly on a limit takes that limit's colour (integration limits: 0.5 s and 1 s).
+TEST(PrettyReport, TimeOnALimitTakesItsColour) {
+  struct Row {
+    const char* name;
+    double exec_seconds;
+    const char* expected_time;
+  };
+  const Row rows[] = {
+      {"on the warn limit", 0.5, "<yellow> <0.500s></>\n"},
+      {"on the critical limit", 1.0, "<red> <1.000s></>\n"},
+  };
+  for (const Row& row : rows) {
+    Scenario scenario;
+    scenario.add_case("timed", 1);
+    scenario.script = {{0, {}, seconds(row.exec_seconds), "", false}};
+    StringOutput out;
+    PrettyReport report(out, visible_palette(), true, TimeOptions{});
+    drive_run(report, scenario);
+    EXPECT_NE(out.text.find("test timed ... <green>ok</>" + std::string(row.expected_time)),
+              std::string::npos)
+        << row.name << "\n"
+        << out.text;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::runner::testing

@@ -1,0 +1,84 @@
+// vesk-grammar: completions, manual page, Markdown reference and JSON parses of vesk, all from
+// vesk's command table. Its own command line is matched by the same engine as vesk's.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/engine/matcher.hpp"
+#include "cli/parse_cli.hpp"
+#include "cli/text_form.hpp"
+#include "completion_scripts.hpp"
+#include "json_form.hpp"
+#include "page_date.hpp"
+#include "parse_outcome.hpp"
+#include "reference_pages.hpp"
+#include "standard_output.hpp"
+#include "tool_command.hpp"
+
+namespace {
+
+namespace engine = vesk::cli::engine;
+namespace tool = vesk::grammar_tool;
+using vesk::cli::grammar::kVesk;
+
+struct Output {
+  std::string text;
+  int status = 0;
+};
+
+// `vesk-grammar parse`: what vesk-parse shows, or the JSON form.
+Output parse_words(const engine::MatchedLevel& parse) {
+  std::vector<std::string_view> args{kVesk.name};
+  const engine::MatchedArg* words = parse.find("word");
+  if (words != nullptr && words->present) {
+    const auto items = parse.list_items(*words);
+    args.insert(args.end(), items.begin(), items.end());
+  }
+  const auto outcome = vesk::cli::parse_cli(args);
+  const auto* failure = std::get_if<vesk::cli::ParseFailure>(&outcome);
+  const int status = failure != nullptr ? tool::exit_status_of(failure->kind) : 0;
+  if (parse.find("json")->flag) return {tool::json_form(outcome) + "\n", status};
+  if (failure != nullptr) {
+    return {std::string(vesk::cli::to_string(failure->kind)) + "\n" + failure->message + "\n",
+            status};
+  }
+  const auto& command = std::get<vesk::cli::Cli>(outcome).command;
+  return {(command ? vesk::cli::text_form(*command) : "None") + "\n", status};
+}
+
+Output run(const engine::MatchedLevel& chosen) {
+  const std::string_view name = chosen.name();
+  if (name == "completion") {
+    const std::string_view shell = chosen.subcommand()->name();
+    if (shell == "bash") return {tool::bash_completion(kVesk)};
+    if (shell == "zsh") return {tool::zsh_completion(kVesk)};
+    return {tool::fish_completion(kVesk)};
+  }
+  if (name == "man") {
+    const std::string date = tool::page_date(std::getenv("SOURCE_DATE_EPOCH"), std::time(nullptr));
+    return {tool::man_page(tool::reference_of(kVesk), date)};
+  }
+  if (name == "markdown") return {tool::markdown_reference(tool::reference_of(kVesk))};
+  return parse_words(chosen);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool::ignore_broken_pipes();
+  const std::vector<std::string_view> args(argv, argv + argc);
+  const std::string_view program = engine::program_name(tool::kVeskGrammar, args);
+  engine::MatchResult matched;
+  if (auto failure = engine::match(tool::kVeskGrammar, args, matched)) {
+    if (engine::is_informational(failure->kind)) {
+      return tool::write_whole(stdout, failure->message + "\n", program) ? 0 : 1;
+    }
+    tool::write_whole(stderr, "error: " + failure->message + "\n", program);
+    return 2;
+  }
+  const Output output = run(*matched.root().subcommand());
+  return tool::write_whole(stdout, output.text, program) ? output.status : 1;
+}

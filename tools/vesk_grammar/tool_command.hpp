@@ -1,0 +1,50 @@
+// The command line of vesk-grammar itself, declared with the same engine as vesk's: its help,
+// errors and exit statuses work like vesk's.
+#pragma once
+
+#include "cli/engine/command_spec.hpp"
+#include "cli/grammar/vesk_command.hpp"
+
+namespace vesk::grammar_tool {
+
+namespace engine = cli::engine;
+
+inline constexpr engine::CommandSpec kShells[] = {
+    engine::command("bash").about(
+        "A completion function for bash, with or without the bash-completion package"),
+    engine::command("zsh").about("A #compdef function for a directory in $fpath, named _vesk"),
+    engine::command("fish").about("complete lines for fish's completions directory, vesk.fish"),
+};
+
+inline constexpr engine::ArgSpec kParseArgs[] = {
+    engine::flag("json").help("Print the parse as one JSON document on one line"),
+    // Words are handed to vesk's grammar byte for byte: it decides what is valid text.
+    engine::trailing_list("word", engine::ValueType::Path)
+        .help(
+            "The words after \"vesk\". The first WORD and every word after it are all WORDs, also "
+            "those that begin with \"-\"; a first WORD that begins with \"-\" needs \"--\" before "
+            "it, and --json must stand before the first WORD"),
+};
+
+inline constexpr engine::CommandSpec kToolCommands[] = {
+    engine::command("completion")
+        .about("Print the completion script of vesk for a shell")
+        .require_subcommand()
+        .with_subcommands(kShells),
+    engine::command("man").about("Print the manual page vesk(1) in roff"),
+    engine::command("markdown").about("Print the reference of vesk in Markdown"),
+    engine::command("parse")
+        .about("Print what vesk's grammar makes of a command line: the text form of the record, "
+               "or the failure's kind and message; exit 0 for a record, help or version, 2 for "
+               "any other failure")
+        .with_args(kParseArgs),
+};
+
+inline constexpr engine::CommandSpec kVeskGrammar =
+    engine::command("vesk-grammar")
+        .about("Completions, manual and machine-readable parses of vesk, from its command table")
+        .with_version(cli::grammar::kVesk.version)
+        .require_subcommand()
+        .with_subcommands(kToolCommands);
+
+}  // namespace vesk::grammar_tool

@@ -1,0 +1,9 @@
+# Runs TOOL with the comma-separated WORDS and writes its standard output to OUTPUT; fails the
+# build when the tool fails.
+string(REPLACE "," ";" words "${WORDS}")
+execute_process(COMMAND "${TOOL}" ${words} OUTPUT_FILE "${OUTPUT}.tmp" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  file(REMOVE "${OUTPUT}.tmp")
+  message(FATAL_ERROR "${TOOL} ${words} failed: ${status}")
+endif()
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
