@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "runner/options/decimal_number.hpp"
+#include "common/decimal_number.hpp"
 #include "runner/options/environment_variables.hpp"
 #include "runner/options/option_messages.hpp"
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "common/decimal_number.hpp"
 #include "runner/options/command_line_matcher.hpp"
-#include "runner/options/decimal_number.hpp"
 #include "runner/options/environment_rules.hpp"
 #include "runner/options/environment_variables.hpp"
 #include "runner/options/option_messages.hpp"

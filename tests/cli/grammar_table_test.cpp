@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "cli/engine/values.hpp"
 #include "cli/grammar/vesk_command.hpp"
 #include "cli/records.hpp"
 #include "cli/table_agreement.hpp"
+#include "common/decimal_number.hpp"
 
 namespace vesk::cli {
 namespace {
@@ -228,8 +228,7 @@ TEST(GrammarTable, DefaultsAreValidValuesOfTheirTypes) {
   const auto check = [](const CommandSpec& command) {
     for (const ArgSpec& arg : command.args) {
       if (!arg.default_value || arg.type != engine::ValueType::U64) continue;
-      std::uint64_t value = 0;
-      EXPECT_FALSE(engine::parse_unsigned(*arg.default_value, UINT64_MAX, value).has_value())
+      EXPECT_TRUE(std::holds_alternative<std::uint64_t>(parse_decimal_u64(*arg.default_value)))
           << command.name << " " << arg.id;
     }
   };

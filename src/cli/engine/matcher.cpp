@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
 
 #include "cli/engine/help.hpp"
 #include "cli/engine/help_command.hpp"
 #include "cli/engine/parse_messages.hpp"
 #include "cli/engine/values.hpp"
+#include "common/decimal_number.hpp"
 #include "common/utf8.hpp"
 
 namespace vesk::cli::engine {
@@ -197,10 +199,12 @@ class Matcher {
                                           std::string_view text) {
     MatchedArg& value = slot(level, arg);
     if (arg.type == ValueType::U64 || arg.type == ValueType::U32) {
-      if (auto error = parse_unsigned(text, max_of(arg.type), value.number)) {
+      const auto number = parse_decimal_u64(text, max_of(arg.type));
+      if (const auto* fault = std::get_if<NumberFault>(&number)) {
         return failure(FailureKind::BadValue, level,
-                       messages::invalid_number(text, arg, describe(*error)));
+                       messages::invalid_number(text, arg, number_fault_reason(*fault)));
       }
+      value.number = std::get<std::uint64_t>(number);
     } else if (auto bad = check_text(level, arg, text)) {
       return bad;
     }

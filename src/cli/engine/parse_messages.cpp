@@ -2,6 +2,7 @@
 
 #include "cli/engine/help.hpp"
 #include "cli/engine/values.hpp"
+#include "common/concat.hpp"
 
 namespace vesk::cli::engine::messages {
 
