@@ -50,10 +50,7 @@ int error_line(const ProcessStreams& io, std::string_view message) {
 }
 
 int io_error(const ProcessStreams& io, const OutputError& error) {
-  std::string line = "error: io error when listing tests: ";
-  line += describe_output_error(error);
-  line += '\n';
-  tell(io, line);
+  tell(io, "error: " + io_error_message(error) + "\n");
   return kFailure;
 }
 

@@ -14,13 +14,6 @@
 
 namespace {
 
-using vesk::cli::ParseFailureKind;
-
-bool is_informational(ParseFailureKind kind) {
-  return kind == ParseFailureKind::HelpRequested || kind == ParseFailureKind::HelpWhenEmpty ||
-         kind == ParseFailureKind::VersionRequested;
-}
-
 bool write_all(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
@@ -40,7 +33,7 @@ int main(int argc, char** argv) {
   } else {
     const auto& failure = std::get<vesk::cli::ParseFailure>(outcome);
     out = std::string(vesk::cli::to_string(failure.kind)) + "\n" + failure.message;
-    status = is_informational(failure.kind) ? 0 : 2;
+    status = vesk::cli::is_informational(failure.kind) ? 0 : 2;
   }
   out += '\n';
   if (!write_all(out) || std::fflush(stdout) != 0) {

@@ -1,5 +1,6 @@
 #include "runner/engine/engine_requests.hpp"
 
+#include "common/concat.hpp"
 #include "runner/environment_variables.hpp"
 #include "runner/report/output_error_text.hpp"
 
@@ -15,13 +16,8 @@ std::optional<std::string> path_variable(const Environment& env, std::string_vie
 
 std::string file_refused(std::string_view variable, std::string_view path,
                          const OutputError& error) {
-  std::string text = "cannot write the file that ";
-  text += variable;
-  text += " names (";
-  text += path;
-  text += "): ";
-  text += describe_output_error(error);
-  return text;
+  return concat({"cannot write the file that ", variable, " names (", path,
+                 "): ", describe_output_error(error)});
 }
 
 }  // namespace

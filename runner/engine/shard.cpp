@@ -2,39 +2,26 @@
 
 #include <string_view>
 
+#include "common/concat.hpp"
+#include "common/decimal_number.hpp"
 #include "runner/environment_variables.hpp"
-#include "runner/options/decimal_number.hpp"
 
 namespace vesk::runner {
 
 namespace {
 
-std::string holds(std::string_view variable, std::string_view value) {
-  std::string text = "the variable ";
-  text += variable;
-  text += " holds `";
-  text += value;
-  text += "`, but it should be ";
-  return text;
+std::string holds(std::string_view variable, std::string_view value, std::string_view wanted) {
+  return concat({"the variable ", variable, " holds `", value, "`, but it should be ", wanted});
 }
 
 std::string not_a_number(std::string_view variable, std::string_view value, NumberFault fault,
                          std::string_view wanted) {
-  std::string text = holds(variable, value);
-  text += wanted;
-  text += " (";
-  text += number_fault_reason(fault);
-  text += ')';
-  return text;
+  return concat({holds(variable, value, wanted), " (", number_fault_reason(fault), ")"});
 }
 
 std::string one_without_other(std::string_view present, std::string_view absent) {
-  std::string text = "the variable ";
-  text += present;
-  text += " is set but ";
-  text += absent;
-  text += " is not; an engine that shards a run sets both";
-  return text;
+  return concat({"the variable ", present, " is set but ", absent,
+                 " is not; an engine that shards a run sets both"});
 }
 
 }  // namespace
@@ -53,17 +40,15 @@ std::variant<std::optional<Shard>, std::string> shard_from_environment(const Env
     return not_a_number(kTotalShards, *count_text, *fault, "a positive integer");
   }
   if (std::get<std::uint64_t>(count) == 0) {
-    return holds(kTotalShards, *count_text) + "a positive integer";
+    return holds(kTotalShards, *count_text, "a positive integer");
   }
   const auto index = parse_decimal_u64(*index_text);
   if (const auto* fault = std::get_if<NumberFault>(&index)) {
     return not_a_number(kShardIndex, *index_text, *fault, "a number");
   }
   if (std::get<std::uint64_t>(index) >= std::get<std::uint64_t>(count)) {
-    std::string text = holds(kShardIndex, *index_text) + "below the value of ";
-    text += kTotalShards;
-    text += " (" + *count_text + ")";
-    return text;
+    return holds(kShardIndex, *index_text,
+                 concat({"below the value of ", kTotalShards, " (", *count_text, ")"}));
   }
   return std::optional<Shard>(Shard{static_cast<std::size_t>(std::get<std::uint64_t>(count)),
                                     static_cast<std::size_t>(std::get<std::uint64_t>(index))});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/utf8.hpp"
 #include "runner/options/option_messages.hpp"
 
 namespace vesk::runner {
@@ -14,18 +15,8 @@ const std::string* MatchedOptions::value(std::size_t row) const {
 
 namespace {
 
-// The byte length of the UTF-8 character that starts with `lead`; a stray byte counts as one, so
-// that any text splits into characters.
-std::size_t utf8_length(char lead) {
-  const auto byte = static_cast<unsigned char>(lead);
-  if (byte >= 0xF0 && byte < 0xF8) return 4;
-  if (byte >= 0xE0) return byte < 0xF0 ? 3 : 1;
-  if (byte >= 0xC0) return 2;
-  return 1;
-}
-
 bool is_one_character(std::string_view text) {
-  return !text.empty() && utf8_length(text.front()) == text.size();
+  return !text.empty() && utf8::announced_length(text.front()) == text.size();
 }
 
 const OptionSpec* find_short(std::span<const OptionSpec> table, std::string_view name) {
@@ -86,7 +77,7 @@ class Matcher {
 
   std::optional<SyntaxError> short_cluster(std::string_view cluster) {
     while (!cluster.empty()) {
-      const std::size_t length = std::min(utf8_length(cluster.front()), cluster.size());
+      const std::size_t length = std::min(utf8::announced_length(cluster.front()), cluster.size());
       const std::string_view name = cluster.substr(0, length);
       cluster.remove_prefix(length);
       const OptionSpec* spec = find_short(table_, name);

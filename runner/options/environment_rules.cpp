@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "common/decimal_number.hpp"
 #include "runner/environment_variables.hpp"
-#include "runner/options/decimal_number.hpp"
 #include "runner/options/option_messages.hpp"
 
 namespace vesk::runner {

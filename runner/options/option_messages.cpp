@@ -1,20 +1,9 @@
 #include "runner/options/option_messages.hpp"
 
-#include <initializer_list>
-
+#include "common/concat.hpp"
 #include "common/control_escapes.hpp"
 
 namespace vesk::runner::messages {
-
-namespace {
-
-std::string concat(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (std::string_view part : parts) text += part;
-  return text;
-}
-
-}  // namespace
 
 std::string unrecognized_option(std::string_view name) {
   return concat({"Unrecognized option: '", escape_controls(name), "'"});

@@ -3,9 +3,9 @@
 #include <limits>
 #include <optional>
 
+#include "common/decimal_number.hpp"
 #include "runner/environment_variables.hpp"
 #include "runner/options/command_line_matcher.hpp"
-#include "runner/options/decimal_number.hpp"
 #include "runner/options/environment_rules.hpp"
 #include "runner/options/option_messages.hpp"
 #include "runner/options/run_help_text.hpp"

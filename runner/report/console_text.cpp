@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/utf8.hpp"
 #include "runner/report/report_text.hpp"
 
 namespace vesk::runner {
@@ -46,7 +47,7 @@ void ConsoleText::outcome_section(std::string_view title, const std::vector<Repo
   for (const ReportedCase& reported : cases) {
     if (reported.output.empty()) continue;
     blocks += "---- " + std::string(reported.descriptor->name) + " stdout ----\n";
-    blocks += repair_utf8(reported.output);
+    blocks += utf8::replace_each_ill_formed_sequence(reported.output);
     blocks += '\n';
   }
   std::vector<std::string_view> names;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/utf8.hpp"
 #include "runner/report/report_text.hpp"
 
 namespace vesk::runner {
@@ -117,7 +118,7 @@ void JsonReport::on_case_done(const CompletedCase& done, const RunState& state) 
   event.text("type", "test").text("name", done.descriptor->name).text("event", event_word(kind));
   if (done.exec_time) event.seconds("exec_time", *done.exec_time);
   if (!done.output.empty() && (kind != CaseResultKind::Passed || state.show_output)) {
-    event.text("stdout", repair_utf8(done.output));
+    event.text("stdout", utf8::replace_each_ill_formed_sequence(done.output));
   }
   if (kind == CaseResultKind::FailedWithNote) {
     event.text("message", done.result.note);

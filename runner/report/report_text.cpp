@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "common/utf8.hpp"
-
 namespace vesk::runner {
 
 namespace {
-
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 double as_seconds(std::chrono::nanoseconds time) {
   // Whole seconds and the fraction apart, so that long runs keep their nanoseconds.
@@ -44,21 +40,6 @@ std::string format_decimal_seconds(std::chrono::nanoseconds time) {
       std::to_chars(buffer, buffer + sizeof buffer, as_seconds(time), std::chars_format::fixed);
   if (error != std::errc{}) return "0";
   return std::string(buffer, end);
-}
-
-std::string repair_utf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const utf8::Utf8Char c = utf8::decode(bytes);
-    if (c.valid) {
-      text.append(bytes.substr(0, c.length));
-    } else {
-      text += kReplacementCharacter;  // one per longest prefix that could have begun a character
-    }
-    bytes.remove_prefix(c.length);
-  }
-  return text;
 }
 
 std::string escape_json(std::string_view text) {

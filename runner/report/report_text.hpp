@@ -15,9 +15,6 @@ std::string format_run_time(std::chrono::nanoseconds time);
 // exponent, whole numbers without a decimal point ("0.0012345", "2", "0"); for json and junit.
 std::string format_decimal_seconds(std::chrono::nanoseconds time);
 
-// The bytes as UTF-8 text: every maximal ill-formed subsequence becomes U+FFFD.
-std::string repair_utf8(std::string_view bytes);
-
 // The text as the body of a json string (without the surrounding quotes).
 std::string escape_json(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/utf8.hpp"
 #include "runner/report/report_text.hpp"
 
 namespace vesk::runner {
@@ -35,7 +36,7 @@ std::string replace_xml_forbidden(std::string_view utf8) {
 // sections that consecutive line breaks would leave are dropped, never text of the output
 // itself (an output holding "<![CDATA[" before a line feed keeps every byte).
 std::string xml_cdata(std::string_view output) {
-  const std::string text = replace_xml_forbidden(repair_utf8(output));
+  const std::string text = replace_xml_forbidden(utf8::replace_each_ill_formed_sequence(output));
   std::string out = "<![CDATA[";
   bool section_open = true;
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -63,7 +64,7 @@ std::string xml_cdata(std::string_view output) {
 }
 
 std::string xml_attribute(std::string_view text) {
-  const std::string clean = replace_xml_forbidden(repair_utf8(text));
+  const std::string clean = replace_xml_forbidden(utf8::replace_each_ill_formed_sequence(text));
   std::string escaped;
   escaped.reserve(clean.size());
   for (const char c : clean) {

@@ -1,10 +1,18 @@
 #include "cli/convert.hpp"
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "cli/engine/parse_messages.hpp"
+#include "cli/grammar/vesk_command.hpp"
+#include "cli/table_agreement.hpp"
+
 namespace vesk::cli {
+
+static_assert(records_match_table<Commands>(grammar::kVesk.subcommands),
+              "the root's subcommands and the alternatives of Commands disagree");
 
 namespace {
 
@@ -12,8 +20,7 @@ using engine::MatchedArg;
 using engine::MatchedLevel;
 
 ParseFailure missing_required(std::string_view id) {
-  return {ParseFailureKind::MissingRequired,
-          "the following required argument was not provided: " + std::string(id)};
+  return {ParseFailureKind::MissingRequired, engine::messages::required_field_missing(id)};
 }
 
 // The matched value of a required or defaulted field, or nothing.
@@ -80,45 +87,41 @@ template <class Record>
 std::optional<ParseFailure> fill_record(Record& record, const MatchedLevel& level) {
   std::optional<ParseFailure> failure;
   const FieldConverter convert{level};
-  Record::for_each_field(record, [&](std::string_view id, auto& field) {
+  for_each_field(record, [&](std::string_view id, auto& field) {
     if (!failure) failure = convert(id, field);
   });
   return failure;
 }
 
-// Compares the chosen name with the variants' names in declaration order; the first that is
-// equal selects the variant.
+// Fills the alternative at `Index` from the matched values of its subcommand.
+template <class Variant, std::size_t Index>
+std::optional<ParseFailure> fill_alternative(Variant& out, const MatchedLevel& level) {
+  return fill_record(out.template emplace<Index>(), level);
+}
+
+// The chosen subcommand's position among its command's subcommands selects the variant: the
+// command table and the records agree position by position (table_agreement.hpp). A position
+// beyond the variants can only come from a tree other than vesk's own.
 template <class Variant, std::size_t... Index>
 std::optional<ParseFailure> convert_variant(std::optional<MatchedLevel> chosen, Variant& out,
                                             std::index_sequence<Index...>) {
   if (!chosen) {
     return ParseFailure{ParseFailureKind::SubcommandMissing,
-                        "a subcommand is required but one was not provided"};
+                        engine::messages::no_subcommand_chosen()};
   }
-  const std::string_view name = chosen->name();
-  std::optional<ParseFailure> failure;
-  bool selected = false;
-  const auto try_variant = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-    if (selected || std::variant_alternative_t<I, Variant>::command_name != name) return;
-    selected = true;
-    failure = fill_record(out.template emplace<I>(), *chosen);
-  };
-  (try_variant(std::integral_constant<std::size_t, Index>{}), ...);
-  if (!selected) {
+  using Fill = std::optional<ParseFailure> (*)(Variant&, const MatchedLevel&);
+  static constexpr Fill kFills[] = {&fill_alternative<Variant, Index>...};
+  const std::size_t position = chosen->position();
+  if (position >= std::size(kFills)) {
     return ParseFailure{ParseFailureKind::UnknownSubcommand,
-                        "the subcommand '" + std::string(name) + "' wasn't recognized"};
+                        engine::messages::subcommand_not_recognized(chosen->name())};
   }
-  return failure;
+  return kFills[position](out, *chosen);
 }
 
 template <class Variant>
 std::optional<ParseFailure> convert_variant(std::optional<MatchedLevel> chosen, Variant& out) {
   return convert_variant(chosen, out, std::make_index_sequence<std::variant_size_v<Variant>>{});
-}
-
-template <class Variant, std::size_t... Index>
-bool names_variant(std::string_view name, std::index_sequence<Index...>) {
-  return ((std::variant_alternative_t<Index, Variant>::command_name == name) || ...);
 }
 
 }  // namespace
@@ -130,10 +133,6 @@ std::optional<ParseFailure> convert_commands(std::optional<MatchedLevel> chosen,
 std::optional<ParseFailure> convert_live_commands(std::optional<MatchedLevel> chosen,
                                                   LiveCommands& out) {
   return convert_variant(chosen, out);
-}
-
-bool is_top_level_command(std::string_view name) {
-  return names_variant<Commands>(name, std::make_index_sequence<std::variant_size_v<Commands>>{});
 }
 
 }  // namespace vesk::cli

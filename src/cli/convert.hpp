@@ -8,15 +8,12 @@
 
 namespace vesk::cli {
 
-// Fills `out` with the variant that the subcommand chosen under a command selects, or returns the
-// failure. `chosen` is absent when no subcommand was chosen. The failure messages are the fixed
-// texts alone; the caller completes them.
+// Fills `out` with the variant at the chosen subcommand's position among its command's
+// subcommands, or returns the failure. `chosen` is absent when no subcommand was chosen. The
+// failure messages are the fixed texts alone; the caller completes them.
 std::optional<ParseFailure> convert_commands(std::optional<engine::MatchedLevel> chosen,
                                              Commands& out);
 std::optional<ParseFailure> convert_live_commands(std::optional<engine::MatchedLevel> chosen,
                                                   LiveCommands& out);
-
-// Whether `name` selects one of the variants of `Commands`.
-bool is_top_level_command(std::string_view name);
 
 }  // namespace vesk::cli

@@ -122,7 +122,7 @@ bool write_record(const Record& record, TextDestination& out) {
   }
   bool written = true;
   bool has_fields = false;
-  Record::for_each_field(record, [&](std::string_view name, const auto& value) {
+  for_each_field(record, [&](std::string_view name, const auto& value) {
     if (written) {
       written = out.append(has_fields ? ", " : " { ") && out.append(name) && out.append(": ") &&
                 write_text_form(value, out);

@@ -26,6 +26,27 @@ LeadByte classify_lead(std::uint8_t lead) {
   return {};
 }
 
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+// `bytes` with each invalid piece replaced by U+FFFD; `invalid_length` says how many bytes of an
+// invalid decoding one replacement stands for.
+template <class InvalidLength>
+std::string replace_invalid(std::string_view bytes, InvalidLength invalid_length) {
+  std::string text;
+  text.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const Utf8Char c = decode(bytes);
+    const std::size_t length = c.valid ? c.length : invalid_length(c);
+    if (c.valid) {
+      text.append(bytes.substr(0, length));
+    } else {
+      text += kReplacementCharacter;
+    }
+    bytes.remove_prefix(length);
+  }
+  return text;
+}
+
 }  // namespace
 
 Utf8Char decode(std::string_view bytes) {
@@ -55,6 +76,22 @@ bool is_valid(std::string_view text) {
     text.remove_prefix(c.length);
   }
   return true;
+}
+
+std::size_t announced_length(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  if (byte >= 0xF0 && byte < 0xF8) return 4;
+  if (byte >= 0xE0) return byte < 0xF0 ? 3 : 1;
+  if (byte >= 0xC0) return 2;
+  return 1;
+}
+
+std::string replace_each_invalid_byte(std::string_view bytes) {
+  return replace_invalid(bytes, [](const Utf8Char&) { return std::size_t{1}; });
+}
+
+std::string replace_each_ill_formed_sequence(std::string_view bytes) {
+  return replace_invalid(bytes, [](const Utf8Char& c) { return c.length; });
 }
 
 }  // namespace vesk::utf8

@@ -36,14 +36,6 @@ constexpr CommandSpec kTool =
     command("tool").about("A tool").with_version("0.1").help_if_empty().with_subcommands(
         kToolSubcommands);
 
-std::string kind_name(FailureKind kind) {
-  constexpr std::string_view names[] = {"UnknownSubcommand", "UnexpectedArgument", "MissingValue",
-                                        "BadValue",          "SurplusValue",       "Conflict",
-                                        "MissingRequired",   "SubcommandMissing",  "HelpRequested",
-                                        "HelpWhenEmpty",     "VersionRequested"};
-  return std::string(names[static_cast<std::size_t>(kind)]);
-}
-
 // "greet{name=bob mood=calm loud=0 ...}": the chosen commands with every present value.
 std::string describe(MatchedLevel level, const CommandSpec& spec) {
   std::string out(level.name());
@@ -83,7 +75,7 @@ MatchResultText run(std::vector<std::string_view> words) {
   words.insert(words.begin(), "/usr/bin/tool");
   MatchResult result;
   if (auto failure = match(kTool, words, result)) {
-    return {"!" + kind_name(failure->kind), failure->message};
+    return {"!" + std::string(to_string(failure->kind)), failure->message};
   }
   return {describe(result.root(), kTool), ""};
 }
@@ -301,6 +293,25 @@ TEST(EngineRobustness, HugeAndManyWordsEndInAFailureValue) {
   EXPECT_EQ(run(many).kind_or_values.size(),
             std::string("tool{} collect{first=a rest=}").size() + 3 * 100000);
   EXPECT_EQ(run({"", ""}).kind_or_values, "!UnknownSubcommand");
+}
+
+// A tree that a match cannot hold is refused when the program is compiled (CommandTree); here
+// the rule itself, on trees one beyond each limit.
+constexpr ArgSpec kManyArgs[kMaxArgsPerCommand + 1] = {};
+constexpr CommandSpec kTooWide[] = {command("wide").with_args(kManyArgs)};
+constexpr CommandSpec kLevel4[] = {command("d")};
+constexpr CommandSpec kLevel3[] = {command("c").with_subcommands(kLevel4)};
+constexpr CommandSpec kLevel2[] = {command("b").with_subcommands(kLevel3)};
+constexpr CommandSpec kLevel1[] = {command("a").with_subcommands(kLevel2)};
+static_assert(kMaxCommandDepth == 4, "the deep tree below has one level more than a match holds");
+
+TEST(EngineLimits, TreesBeyondTheMatchResultsRoomAreRefused) {
+  EXPECT_TRUE(fits_match_limits(kTool));
+  EXPECT_TRUE(fits_match_limits(kLevel1[0]));
+  EXPECT_EQ(depth_of(kLevel1[0]), kMaxCommandDepth);
+  EXPECT_FALSE(fits_match_limits(command("root").with_subcommands(kLevel1)));
+  EXPECT_FALSE(fits_match_limits(command("root").with_subcommands(kTooWide)));
+  EXPECT_FALSE(fits_match_limits(kTooWide[0]));
 }
 
 }  // namespace

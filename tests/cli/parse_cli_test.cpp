@@ -1,7 +1,10 @@
 // The root command, the messaging commands and the conversion into records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "cli/convert.hpp"
 #include "cli/engine/command_spec.hpp"
 #include "cli/engine/matcher.hpp"
+#include "cli/grammar/vesk_command.hpp"
 #include "parse_table.hpp"
 
 namespace vesk::cli {
@@ -203,16 +207,32 @@ TEST(RootMessages, VersionAndProgramName) {
 }
 
 // The conversion guards matched results that matching through vesk's own tree cannot produce;
-// a tree of the test's own produces them.
+// a tree of the test's own produces them. A subcommand's position selects the variant, so the
+// stray tree is vesk's own with three changes: `setup` (position 0) declares no `id`, `live`
+// (position 15) neither requires a subcommand nor has the help-when-empty setting and offers one
+// subcommand beyond the sixteen records, and the root offers one subcommand beyond the 29.
 namespace stray {
 using engine::command;
 using engine::CommandSpec;
-constexpr CommandSpec kLiveWithoutSubcommands[] = {command("frobnicate")};
-constexpr CommandSpec kCommands[] = {
-    command("mystery"),
-    command("setup"),  // declares no `id`
-    command("live").with_subcommands(kLiveWithoutSubcommands),
-};
+
+template <std::size_t N>
+constexpr std::array<CommandSpec, N + 1> with_one_more(engine::Slice<CommandSpec> commands,
+                                                       CommandSpec extra) {
+  std::array<CommandSpec, N + 1> all{};
+  std::copy(commands.begin(), commands.end(), all.begin());
+  all[N] = extra;
+  return all;
+}
+
+constexpr auto kLiveSubcommands = with_one_more<std::size(grammar::kLiveSubcommands)>(
+    grammar::kLiveSubcommands, command("frobnicate"));
+constexpr auto kCommands = [] {
+  auto commands = with_one_more<std::size(grammar::kTopLevelCommands)>(grammar::kTopLevelCommands,
+                                                                       command("mystery"));
+  commands[0] = command("setup");
+  commands[15] = command("live").with_subcommands(kLiveSubcommands);
+  return commands;
+}();
 constexpr CommandSpec kRoot = command("vesk").with_subcommands(kCommands);
 }  // namespace stray
 

@@ -15,7 +15,7 @@ namespace vesk::grammar_test {
 namespace {
 
 // What the engine itself says about the words on vesk-grammar's table.
-cli::engine::MatchFailure engine_failure(const std::vector<std::string>& words) {
+cli::engine::ParseFailure engine_failure(const std::vector<std::string>& words) {
   std::vector<std::string_view> args{VESK_GRAMMAR_PATH};
   args.insert(args.end(), words.begin(), words.end());
   cli::engine::MatchResult matched;
@@ -34,7 +34,7 @@ class BadInputTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputTest, EngineErrorOnStandardErrorWithStatus2) {
   const BadInput& input = GetParam();
-  const cli::engine::MatchFailure failure = engine_failure(input.words);
+  const cli::engine::ParseFailure failure = engine_failure(input.words);
   EXPECT_EQ(failure.kind, input.kind);
   const ProcessOutcome outcome = run_tool(input.words);
   EXPECT_TRUE(outcome.exited);

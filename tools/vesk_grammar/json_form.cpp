@@ -1,11 +1,13 @@
 // Walks the same field list as the conversion and the text form: a new field or record type needs
-// an overload here or the build fails.
+// an overload here or the build fails. A variant's command name is the name of the subcommand at
+// its position in the command table, as the conversion selects it.
 #include "json_form.hpp"
 
 #include <charconv>
 #include <cstdint>
 #include <variant>
 
+#include "cli/grammar/vesk_command.hpp"
 #include "json_text.hpp"
 
 namespace vesk::grammar_tool {
@@ -16,16 +18,17 @@ using namespace vesk::cli;
 
 class JsonRecord {
  public:
-  // The chosen variant of a command enumeration: its name extends the path, its fields are the
-  // record's fields.
+  // The chosen variant of a command enumeration under `parent`: the subcommand at the variant's
+  // position extends the path, its fields are the record's fields.
   template <class Variant>
-  void add_command(const Variant& value) {
+  void add_command(const Variant& value, const engine::CommandSpec& parent) {
+    const engine::CommandSpec& chosen = parent.subcommands[value.index()];
+    path_.push_back(chosen.name);
     std::visit(
         [&](const auto& record) {
-          using Record = std::decay_t<decltype(record)>;
-          path_.push_back(Record::command_name);
-          Record::for_each_field(
-              record, [&](std::string_view id, const auto& field) { add_field(id, field); });
+          for_each_field(record, [&](std::string_view id, const auto& field) {
+            add_field(id, field, chosen);
+          });
         },
         value);
   }
@@ -40,10 +43,12 @@ class JsonRecord {
   }
 
  private:
-  void add_field(std::string_view, const LiveCommands& nested) { add_command(nested); }
+  void add_field(std::string_view, const LiveCommands& nested, const engine::CommandSpec& command) {
+    add_command(nested, command);
+  }
 
   template <class Field>
-  void add_field(std::string_view id, const Field& field) {
+  void add_field(std::string_view id, const Field& field, const engine::CommandSpec&) {
     if (!fields_.empty()) fields_ += ", ";
     append_json_string(fields_, id);
     fields_ += ": ";
@@ -96,7 +101,8 @@ std::string json_form(const ParseOutcome& outcome) {
     return out + "}";
   }
   JsonRecord record;
-  if (const auto& command = std::get<Cli>(outcome).command) record.add_command(*command);
+  if (const auto& command = std::get<Cli>(outcome).command)
+    record.add_command(*command, grammar::kVesk);
   return record.document();
 }
 

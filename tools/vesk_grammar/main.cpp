@@ -29,11 +29,6 @@ struct Output {
   int status = 0;
 };
 
-bool is_informational(engine::FailureKind kind) {
-  return kind == engine::FailureKind::HelpRequested || kind == engine::FailureKind::HelpWhenEmpty ||
-         kind == engine::FailureKind::VersionRequested;
-}
-
 // `vesk-grammar parse`: what vesk-parse shows, or the JSON form.
 Output parse_words(const engine::MatchedLevel& parse) {
   std::vector<std::string_view> args{kVesk.name};
@@ -78,7 +73,7 @@ int main(int argc, char** argv) {
   const std::string_view program = engine::program_name(tool::kVeskGrammar, args);
   engine::MatchResult matched;
   if (auto failure = engine::match(tool::kVeskGrammar, args, matched)) {
-    if (is_informational(failure->kind)) {
+    if (engine::is_informational(failure->kind)) {
       return tool::write_whole(stdout, failure->message + "\n", program) ? 0 : 1;
     }
     tool::write_whole(stderr, "error: " + failure->message + "\n", program);

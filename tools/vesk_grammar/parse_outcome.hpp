@@ -5,10 +5,8 @@
 
 namespace vesk::grammar_tool {
 
-// Help and version are what was asked for, not failures of the command line.
-bool is_informational(cli::ParseFailureKind kind);
-
-// 0 for a record and for help or version; 2 for every other failure.
+// 0 for a record and for help or version (what was asked for, not failures of the command line);
+// 2 for every other failure.
 int exit_status_of(cli::ParseFailureKind kind);
 
 }  // namespace vesk::grammar_tool

@@ -6,7 +6,6 @@
 #include "cli/engine/values.hpp"
 #include "cli/records.hpp"
 #include "grammar_view.hpp"
-#include "parse_outcome.hpp"
 
 namespace vesk::grammar_tool {
 
@@ -141,9 +140,8 @@ Reference reference_of(const CommandSpec& root) {
        "The grammar rejected the command line; the message and the usage are printed on "
        "standard error."},
   };
-  for (int i = 0; i <= static_cast<int>(cli::ParseFailureKind::VersionRequested); ++i) {
-    const auto kind = static_cast<cli::ParseFailureKind>(i);
-    reference.exit_statuses[is_informational(kind) ? 1 : 2].kinds.push_back(cli::to_string(kind));
+  for (const cli::engine::FailureKindRow& kind : cli::engine::kFailureKinds) {
+    reference.exit_statuses[kind.informational ? 1 : 2].kinds.push_back(kind.name);
   }
   return reference;
 }

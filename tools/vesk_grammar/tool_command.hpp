@@ -37,7 +37,6 @@ inline constexpr engine::CommandSpec kToolCommands[] = {
         .about("Print what vesk's grammar makes of a command line: the text form of the record, "
                "or the failure's kind and message; exit 0 for a record, help or version, 2 for "
                "any other failure")
-        .with_group("Parse")
         .with_args(kParseArgs),
 };
 

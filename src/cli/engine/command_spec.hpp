@@ -112,7 +112,6 @@ struct CommandSpec {
   Slice<std::string_view> aliases;  // accepted in place of the name, never listed
   bool subcommand_required = false;
   bool help_when_empty = false;  // no word at all: the parse ends with this command's help
-  std::string_view group;        // bookkeeping group: every argument, constrains nothing
   Slice<ArgSpec> args;
   Slice<CommandSpec> subcommands;
 
@@ -131,9 +130,6 @@ struct CommandSpec {
   }
   constexpr CommandSpec help_if_empty() const {
     return with_member(*this, &CommandSpec::help_when_empty, true);
-  }
-  constexpr CommandSpec with_group(std::string_view group_name) const {
-    return with_member(*this, &CommandSpec::group, group_name);
   }
   constexpr CommandSpec with_args(Slice<ArgSpec> declared) const {
     return with_member(*this, &CommandSpec::args, declared);

@@ -6,6 +6,7 @@
 
 #include "cli/engine/help_command.hpp"
 #include "cli/engine/values.hpp"
+#include "common/concat.hpp"
 
 namespace vesk::cli::engine {
 

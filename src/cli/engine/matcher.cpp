@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
 
 #include "cli/engine/help.hpp"
 #include "cli/engine/help_command.hpp"
+#include "cli/engine/parse_messages.hpp"
 #include "cli/engine/values.hpp"
+#include "common/decimal_number.hpp"
 #include "common/utf8.hpp"
 
 namespace vesk::cli::engine {
 
 namespace {
-
-bool is_dash_word(std::string_view word) {
-  return word.size() > 1 && word.front() == '-';
-}
 
 std::uint64_t max_of(ValueType type) {
   return type == ValueType::U32 ? std::numeric_limits<std::uint32_t>::max()
@@ -65,10 +64,6 @@ std::optional<std::string_view> similar_subcommand(const CommandSpec& command,
   return best;
 }
 
-std::string quoted(std::string_view word) {
-  return concat({"'", displayable(word), "'"});
-}
-
 }  // namespace
 
 // Walks the words once, left to right, descending into each chosen subcommand.
@@ -79,16 +74,15 @@ class Matcher {
     out_.words_ = words;
   }
 
-  std::optional<MatchFailure> run() { return match_command(root_, 0, 1); }
+  std::optional<ParseFailure> run() { return match_command(root_, kNoPosition, 0, 1); }
 
  private:
-  std::optional<MatchFailure> match_command(const CommandSpec& command, std::size_t level,
-                                            std::size_t first_word) {
-    if (level >= kMaxCommandDepth || command.args.size() > kMaxArgsPerCommand) {
-      return MatchFailure{FailureKind::UnexpectedArgument,
-                          "the command tree is deeper or wider than the matcher supports"};
-    }
-    out_.path_[level] = MatchedCommand{.spec = &command};
+  // The root and `help` stand at no position among declared subcommands.
+  static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+
+  std::optional<ParseFailure> match_command(const CommandSpec& command, std::size_t position,
+                                            std::size_t level, std::size_t first_word) {
+    out_.path_[level] = MatchedCommand{.spec = &command, .position = position};
     out_.depth_ = level + 1;
     bool options_ended = false;
     std::size_t positionals_filled = 0;
@@ -123,7 +117,11 @@ class Matcher {
           if (word == kHelpCommand.name) return match_help(level, i + 1);
           const CommandSpec* chosen = find_subcommand(command, word);
           if (chosen == nullptr) return unknown_subcommand(command, level, word);
-          if (auto failure = match_command(*chosen, level + 1, i + 1)) return failure;
+          const auto chosen_position =
+              static_cast<std::size_t>(chosen - command.subcommands.begin());
+          if (auto failure = match_command(*chosen, chosen_position, level + 1, i + 1)) {
+            return failure;
+          }
           return finish(command, level, true, true);
         }
       }
@@ -140,7 +138,7 @@ class Matcher {
   }
 
   // "--name", "--name=value" or "--name value".
-  std::optional<MatchFailure> take_long(const CommandSpec& command, std::size_t level,
+  std::optional<ParseFailure> take_long(const CommandSpec& command, std::size_t level,
                                         std::size_t& i) {
     const std::string_view word = words_[i];
     const std::size_t equals = word.find('=');
@@ -157,7 +155,7 @@ class Matcher {
   }
 
   // "-m value", "-mvalue" or "-m=value".
-  std::optional<MatchFailure> take_short(const CommandSpec& command, std::size_t level,
+  std::optional<ParseFailure> take_short(const CommandSpec& command, std::size_t level,
                                          std::size_t& i) {
     const std::string_view word = words_[i];
     const ArgSpec* arg = nullptr;
@@ -171,17 +169,13 @@ class Matcher {
     return take_named(level, *arg, attached, i);
   }
 
-  std::optional<MatchFailure> take_named(std::size_t level, const ArgSpec& arg,
+  std::optional<ParseFailure> take_named(std::size_t level, const ArgSpec& arg,
                                          std::optional<std::string_view> attached, std::size_t& i) {
     if (arg.form == ArgForm::Flag && attached) {
-      return failure(FailureKind::SurplusValue, level,
-                     concat({"unexpected value ", quoted(*attached), " for '",
-                             argument_display(arg), "' found; no more were expected"}));
+      return failure(FailureKind::SurplusValue, level, messages::value_for_flag(*attached, arg));
     }
     if (slot(level, arg).given) {
-      return failure(
-          FailureKind::Conflict, level,
-          concat({"the argument '", argument_display(arg), "' cannot be used multiple times"}));
+      return failure(FailureKind::Conflict, level, messages::used_multiple_times(arg));
     }
     if (arg.form == ArgForm::Flag) {
       MatchedArg& value = slot(level, arg);
@@ -194,24 +188,23 @@ class Matcher {
     } else if (i + 1 < words_.size() && !is_dash_word(words_[i + 1])) {
       text = words_[++i];
     } else {
-      return failure(
-          FailureKind::MissingValue, level,
-          concat({"a value is required for '", argument_display(arg), "' but none was supplied"}));
+      return failure(FailureKind::MissingValue, level, messages::value_missing(arg));
     }
     if (auto bad = store_value(level, arg, text)) return bad;
     return check_conflicts(level, arg);
   }
 
   // Converts the value by the argument's type as it is taken.
-  std::optional<MatchFailure> store_value(std::size_t level, const ArgSpec& arg,
+  std::optional<ParseFailure> store_value(std::size_t level, const ArgSpec& arg,
                                           std::string_view text) {
     MatchedArg& value = slot(level, arg);
     if (arg.type == ValueType::U64 || arg.type == ValueType::U32) {
-      if (auto error = parse_unsigned(text, max_of(arg.type), value.number)) {
+      const auto number = parse_decimal_u64(text, max_of(arg.type));
+      if (const auto* fault = std::get_if<NumberFault>(&number)) {
         return failure(FailureKind::BadValue, level,
-                       concat({"invalid value ", quoted(text), " for '", argument_display(arg),
-                               "': ", describe(*error)}));
+                       messages::invalid_number(text, arg, number_fault_reason(*fault)));
       }
+      value.number = std::get<std::uint64_t>(number);
     } else if (auto bad = check_text(level, arg, text)) {
       return bad;
     }
@@ -221,7 +214,7 @@ class Matcher {
   }
 
   // A list's items are texts, each checked as a text field's value is.
-  std::optional<MatchFailure> take_list_item(std::size_t level, const ArgSpec& list,
+  std::optional<ParseFailure> take_list_item(std::size_t level, const ArgSpec& list,
                                              std::size_t i) {
     if (auto bad = check_text(level, list, words_[i])) return bad;
     MatchedArg& items = slot(level, list);
@@ -234,55 +227,43 @@ class Matcher {
   }
 
   // Text must be UTF-8; a path keeps whatever bytes it was given.
-  std::optional<MatchFailure> check_text(std::size_t level, const ArgSpec& arg,
+  std::optional<ParseFailure> check_text(std::size_t level, const ArgSpec& arg,
                                          std::string_view text) {
     if (arg.type != ValueType::Text || utf8::is_valid(text)) return std::nullopt;
-    return failure(
-        FailureKind::BadValue, level,
-        concat({"invalid UTF-8 was found in the value of '", argument_display(arg), "'"}));
+    return failure(FailureKind::BadValue, level, messages::invalid_utf8(arg));
   }
 
   // A conflict holds both ways, whichever argument declared it.
-  std::optional<MatchFailure> check_conflicts(std::size_t level, const ArgSpec& arg) {
+  std::optional<ParseFailure> check_conflicts(std::size_t level, const ArgSpec& arg) {
     const CommandSpec& command = *out_.path_[level].spec;
     for (const ArgSpec& other : command.args) {
       if (&other == &arg || !slot(level, other).given) continue;
       if (other.id == arg.conflicts_with || other.conflicts_with == arg.id) {
-        return failure(FailureKind::Conflict, level,
-                       concat({"the argument '", argument_display(arg), "' cannot be used with '",
-                               argument_display(other), "'"}));
+        return failure(FailureKind::Conflict, level, messages::cannot_be_used_with(arg, other));
       }
     }
     return std::nullopt;
   }
 
   // The words have run out for `command`.
-  std::optional<MatchFailure> finish(const CommandSpec& command, std::size_t level,
+  std::optional<ParseFailure> finish(const CommandSpec& command, std::size_t level,
                                      bool given_any_word, bool chose_subcommand) {
     if (command.help_when_empty && !given_any_word) {
       return informational(FailureKind::HelpWhenEmpty, help_text(path_to(level)));
     }
-    std::string missing;
+    std::array<const ArgSpec*, kMaxArgsPerCommand> missing{};
+    std::size_t missing_count = 0;
     for (const ArgSpec& arg : command.args) {
-      if (arg.is_required && !slot(level, arg).given) {
-        missing += concat({"\n  ", argument_display(arg)});
-      }
+      if (arg.is_required && !slot(level, arg).given) missing[missing_count++] = &arg;
     }
-    if (!missing.empty()) {
+    if (missing_count != 0) {
       return failure(FailureKind::MissingRequired, level,
-                     concat({"the following required arguments were not provided:", missing}));
+                     messages::required_arguments_missing(
+                         std::span<const ArgSpec* const>(missing.data(), missing_count)));
     }
     if (command.subcommand_required && !chose_subcommand) {
-      std::string names;
-      for (const CommandSpec& sub : command.subcommands) {
-        if (sub.hidden) continue;
-        names += names.empty() ? "" : ", ";
-        names += sub.name;
-      }
       return failure(FailureKind::SubcommandMissing, level,
-                     concat({"'", usage_prefix(level),
-                             "' requires a subcommand but one was not provided\n  [subcommands: ",
-                             names, "]"}));
+                     messages::subcommand_required(usage_prefix(level), command.subcommands));
     }
     for (const ArgSpec& arg : command.args) {
       MatchedArg& value = slot(level, arg);
@@ -299,52 +280,44 @@ class Matcher {
 
   // `help` under the command at `level`: its words are matched as those of any subcommand (its
   // own -h, "--", unknown options), then the names it collected choose whose help to show.
-  std::optional<MatchFailure> match_help(std::size_t level, std::size_t first_word) {
-    if (auto failure = match_command(kHelpCommand, level + 1, first_word)) return failure;
+  std::optional<ParseFailure> match_help(std::size_t level, std::size_t first_word) {
+    if (auto failure = match_command(kHelpCommand, kNoPosition, level + 1, first_word)) {
+      return failure;
+    }
     const MatchedArg& names = slot(level + 1, kHelpCommand.args[0]);
     return help_for_names(level, MatchedLevel(out_, level + 1).list_items(names));
   }
 
   // The help of the command at `level`, or of the subcommand that `names` lead to from there.
-  std::optional<MatchFailure> help_for_names(std::size_t level,
+  std::optional<ParseFailure> help_for_names(std::size_t level,
                                              std::span<const std::string_view> names) {
     std::size_t depth = level;
     for (const std::string_view name : names) {
       const CommandSpec& current = *out_.path_[depth].spec;
       const CommandSpec* named = find_subcommand(current, name);
-      if (named == nullptr || depth + 1 >= kMaxCommandDepth) {
-        return unknown_subcommand(current, depth, name);
-      }
-      out_.path_[++depth] = MatchedCommand{.spec = named};
+      if (named == nullptr) return unknown_subcommand(current, depth, name);
+      out_.path_[++depth] = MatchedCommand{
+          .spec = named, .position = static_cast<std::size_t>(named - current.subcommands.begin())};
     }
     return informational(FailureKind::HelpRequested, help_text(path_to(depth)));
   }
 
-  std::optional<MatchFailure> unknown_subcommand(const CommandSpec& command, std::size_t level,
+  std::optional<ParseFailure> unknown_subcommand(const CommandSpec& command, std::size_t level,
                                                  std::string_view word) {
-    std::string text = concat({"unrecognized subcommand ", quoted(word)});
-    if (auto similar = similar_subcommand(command, word)) {
-      text += concat({"\n\n  tip: a similar subcommand exists: '", *similar, "'"});
-    }
-    return failure(FailureKind::UnknownSubcommand, level, text);
+    return failure(FailureKind::UnknownSubcommand, level,
+                   messages::unrecognized_subcommand(word, similar_subcommand(command, word)));
   }
 
-  std::optional<MatchFailure> unexpected(std::size_t level, std::string_view word) {
-    std::string text = concat({"unexpected argument ", quoted(word), " found"});
-    if (is_dash_word(word)) {
-      text += concat(
-          {"\n\n  tip: to pass ", quoted(word), " as a value, use '-- ", displayable(word), "'"});
-    }
-    return failure(FailureKind::UnexpectedArgument, level, text);
+  std::optional<ParseFailure> unexpected(std::size_t level, std::string_view word) {
+    return failure(FailureKind::UnexpectedArgument, level, messages::unexpected_argument(word));
   }
 
-  MatchFailure failure(FailureKind kind, std::size_t level, const std::string& text) {
-    return MatchFailure{kind, concat({text, "\n\nUsage: ", usage_line(path_to(level)),
-                                      "\n\nFor more information, try '--help'."})};
+  ParseFailure failure(FailureKind kind, std::size_t level, std::string_view text) {
+    return ParseFailure{kind, messages::with_usage(text, usage_line(path_to(level)))};
   }
 
-  static MatchFailure informational(FailureKind kind, std::string text) {
-    return MatchFailure{kind, std::move(text)};
+  static ParseFailure informational(FailureKind kind, std::string text) {
+    return ParseFailure{kind, std::move(text)};
   }
 
   static const ArgSpec* nth_positional(const CommandSpec& command, std::size_t n) {
@@ -382,9 +355,9 @@ class Matcher {
   std::array<const CommandSpec*, kMaxCommandDepth> path_specs_{};
 };
 
-std::optional<MatchFailure> match(const CommandSpec& root, std::span<const std::string_view> args,
+std::optional<ParseFailure> match(CommandTree tree, std::span<const std::string_view> args,
                                   MatchResult& out) {
-  return Matcher(root, args, out).run();
+  return Matcher(tree.root(), args, out).run();
 }
 
 std::string_view program_name(const CommandSpec& root, std::span<const std::string_view> args) {
@@ -400,12 +373,15 @@ std::string_view program_name(const CommandSpec& root, std::span<const std::stri
 std::string complete_with_usage(std::string_view text, const CommandSpec& root,
                                 std::string_view program) {
   const CommandSpec* const root_only[] = {&root};
-  return concat({text, "\n\nUsage: ", usage_line(CommandPath{program, root_only}),
-                 "\n\nFor more information, try '--help'."});
+  return messages::with_usage(text, usage_line(CommandPath{program, root_only}));
 }
 
 std::string_view MatchedLevel::name() const {
   return result_->path_[level_].spec->name;
+}
+
+std::size_t MatchedLevel::position() const {
+  return result_->path_[level_].position;
 }
 
 const MatchedArg* MatchedLevel::find(std::string_view id) const {

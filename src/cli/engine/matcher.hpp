@@ -2,6 +2,7 @@
 // tree; it lives on the caller's stack and allocates nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,27 +12,10 @@
 #include <string_view>
 
 #include "cli/engine/command_spec.hpp"
+#include "cli/engine/failure.hpp"
+#include "cli/engine/help_command.hpp"
 
 namespace vesk::cli::engine {
-
-enum class FailureKind : std::uint8_t {
-  UnknownSubcommand,
-  UnexpectedArgument,
-  MissingValue,
-  BadValue,
-  SurplusValue,
-  Conflict,
-  MissingRequired,
-  SubcommandMissing,
-  HelpRequested,
-  HelpWhenEmpty,
-  VersionRequested,
-};
-
-struct MatchFailure {
-  FailureKind kind;
-  std::string message;  // for help and version: the text to show
-};
 
 // What one argument received. After matching, every flag and every argument with a default is
 // `present`; `given` says whether the words named it.
@@ -47,6 +31,7 @@ struct MatchedArg {
 
 struct MatchedCommand {
   const CommandSpec* spec = nullptr;
+  std::size_t position = 0;  // among its parent's subcommands; the root and `help` have none
   std::array<MatchedArg, kMaxArgsPerCommand> args{};
 };
 
@@ -58,6 +43,8 @@ class MatchedLevel {
   MatchedLevel(const MatchResult& result, std::size_t level) : result_(&result), level_(level) {}
 
   std::string_view name() const;
+  // This command's position among its parent's declared subcommands, counted from 0.
+  std::size_t position() const;
   // The argument `id` of this command; null when the command declares no such argument.
   const MatchedArg* find(std::string_view id) const;
   std::span<const std::string_view> list_items(const MatchedArg& arg) const;
@@ -80,9 +67,46 @@ class MatchResult {
   std::size_t depth_ = 0;
 };
 
-// Matches `args` (item 0 is the program name, never matched) against `root`. Returns the
+// The levels of the tree below and including `command`. `help`, offered beside the subcommands
+// of a command, stands on their level and adds none.
+constexpr std::size_t depth_of(const CommandSpec& command) {
+  std::size_t deepest = 0;
+  for (const CommandSpec& sub : command.subcommands) deepest = std::max(deepest, depth_of(sub));
+  return deepest + 1;
+}
+
+constexpr bool every_command_fits(const CommandSpec& command) {
+  if (command.args.size() > kMaxArgsPerCommand) return false;
+  for (const CommandSpec& sub : command.subcommands) {
+    if (!every_command_fits(sub)) return false;
+  }
+  return true;
+}
+
+// Whether a match against `root` fits the match result's fixed room: at most kMaxCommandDepth
+// levels, and at most kMaxArgsPerCommand arguments per command.
+constexpr bool fits_match_limits(const CommandSpec& root) {
+  return depth_of(root) <= kMaxCommandDepth && every_command_fits(root);
+}
+
+static_assert(kHelpCommand.args.size() <= kMaxArgsPerCommand);
+
+// A root command whose tree fits the match result. It is made when the program is compiled, so a
+// tree that is too deep or too wide does not compile, instead of failing a parse.
+class CommandTree {
+ public:
+  consteval CommandTree(const CommandSpec& root) : root_(&root) {  // NOLINT: implicit by design
+    if (!fits_match_limits(root)) throw "the command tree is deeper or wider than a match holds";
+  }
+  constexpr const CommandSpec& root() const { return *root_; }
+
+ private:
+  const CommandSpec* root_;
+};
+
+// Matches `args` (item 0 is the program name, never matched) against the tree. Returns the
 // failure, or nothing with `out` filled.
-std::optional<MatchFailure> match(const CommandSpec& root, std::span<const std::string_view> args,
+std::optional<ParseFailure> match(CommandTree tree, std::span<const std::string_view> args,
                                   MatchResult& out);
 
 // The name a command line's usage and help show for the program: the last path component of

@@ -12,7 +12,7 @@ inline constexpr ArgSpec kLiveStartArgs[] = {
 };
 
 inline constexpr CommandSpec kLiveStart =
-    command("start").about("Start a live agent").with_group("Start").with_args(kLiveStartArgs);
+    command("start").about("Start a live agent").with_args(kLiveStartArgs);
 
 // Neither excludes the other: an id, --all, both or neither.
 inline constexpr ArgSpec kLiveStopArgs[] = {
@@ -20,10 +20,8 @@ inline constexpr ArgSpec kLiveStopArgs[] = {
     flag("all"),
 };
 
-inline constexpr CommandSpec kLiveStop = command("stop")
-                                             .about("Stop a live agent or all live agents")
-                                             .with_group("Stop")
-                                             .with_args(kLiveStopArgs);
+inline constexpr CommandSpec kLiveStop =
+    command("stop").about("Stop a live agent or all live agents").with_args(kLiveStopArgs);
 
 inline constexpr ArgSpec kLiveListArgs[] = {
     flag("all").help("Include offline live agents alongside online ones"),
@@ -37,7 +35,6 @@ inline constexpr CommandSpec kLiveList =
         .about(
             "List live agents. Default: shows only online agents. Use --all to include offline, "
             "--offline for offline-only, --here to filter by current repo")
-        .with_group("List")
         .with_args(kLiveListArgs);
 
 inline constexpr ArgSpec kLiveCommuneArgs[] = {
@@ -47,17 +44,14 @@ inline constexpr ArgSpec kLiveCommuneArgs[] = {
 inline constexpr CommandSpec kLiveCommune =
     command("commune")
         .about("Send a communal update (reads message body from stdin)")
-        .with_group("Commune")
         .with_args(kLiveCommuneArgs);
 
 inline constexpr ArgSpec kLivePulseWaitArgs[] = {
     positional("seconds", ValueType::U64).required(),
 };
 
-inline constexpr CommandSpec kLivePulseWait = command("pulse-wait")
-                                                  .about("Wait for a pulse")
-                                                  .with_group("PulseWait")
-                                                  .with_args(kLivePulseWaitArgs);
+inline constexpr CommandSpec kLivePulseWait =
+    command("pulse-wait").about("Wait for a pulse").with_args(kLivePulseWaitArgs);
 
 inline constexpr CommandSpec kLiveListPsyches =
     command("list-psyches").about("List psyche processes");
@@ -67,28 +61,22 @@ inline constexpr ArgSpec kLiveContextSaveArgs[] = {
     trailing_list("summary"),
 };
 
-inline constexpr CommandSpec kLiveContextSave = command("context-save")
-                                                    .about("Save context for a live agent")
-                                                    .with_group("ContextSave")
-                                                    .with_args(kLiveContextSaveArgs);
+inline constexpr CommandSpec kLiveContextSave =
+    command("context-save").about("Save context for a live agent").with_args(kLiveContextSaveArgs);
 
 inline constexpr ArgSpec kLivePsycheDownloadArgs[] = {
     positional("self_id"),
 };
 
-inline constexpr CommandSpec kLivePsycheDownload = command("psyche-download")
-                                                       .about("Download psyche state")
-                                                       .with_group("PsycheDownload")
-                                                       .with_args(kLivePsycheDownloadArgs);
+inline constexpr CommandSpec kLivePsycheDownload =
+    command("psyche-download").about("Download psyche state").with_args(kLivePsycheDownloadArgs);
 
 inline constexpr ArgSpec kLiveClearPsycheArgs[] = {
     positional("self_id"),
 };
 
-inline constexpr CommandSpec kLiveClearPsyche = command("clear-psyche")
-                                                    .about("Clear psyche state")
-                                                    .with_group("ClearPsyche")
-                                                    .with_args(kLiveClearPsycheArgs);
+inline constexpr CommandSpec kLiveClearPsyche =
+    command("clear-psyche").about("Clear psyche state").with_args(kLiveClearPsycheArgs);
 
 inline constexpr ArgSpec kLiveSuppressDriftArgs[] = {
     positional("self_id").required(),
@@ -100,7 +88,6 @@ inline constexpr CommandSpec kLiveSuppressDrift =
         .about(
             "Write a per-(self_id, project) drift suppression marker so future psyche-download "
             "invocations skip the same-project drift directive (D-09 \"Don't ask again\" option)")
-        .with_group("SuppressDrift")
         .with_args(kLiveSuppressDriftArgs);
 
 inline constexpr ArgSpec kLiveReviveArgs[] = {
@@ -109,16 +96,14 @@ inline constexpr ArgSpec kLiveReviveArgs[] = {
 };
 
 inline constexpr CommandSpec kLiveRevive =
-    command("revive").about("Revive a live agent").with_group("Revive").with_args(kLiveReviveArgs);
+    command("revive").about("Revive a live agent").with_args(kLiveReviveArgs);
 
 inline constexpr ArgSpec kLiveBootSpineArgs[] = {
     positional("id").required(),
 };
 
-inline constexpr CommandSpec kLiveBootSpine = command("boot-spine")
-                                                  .about("Start the Spine supervisor")
-                                                  .with_group("BootSpine")
-                                                  .with_args(kLiveBootSpineArgs);
+inline constexpr CommandSpec kLiveBootSpine =
+    command("boot-spine").about("Start the Spine supervisor").with_args(kLiveBootSpineArgs);
 
 // `has_psyche` is a text positional: the second word is kept as it is, never read as a flag.
 inline constexpr ArgSpec kLiveSignoffArgs[] = {
@@ -127,10 +112,8 @@ inline constexpr ArgSpec kLiveSignoffArgs[] = {
     option("message").short_flag('m').help("Optional final commune message bundled with signoff"),
 };
 
-inline constexpr CommandSpec kLiveSignoff = command("signoff")
-                                                .about("Graceful signoff with INIT_SIGNOFF")
-                                                .with_group("Signoff")
-                                                .with_args(kLiveSignoffArgs);
+inline constexpr CommandSpec kLiveSignoff =
+    command("signoff").about("Graceful signoff with INIT_SIGNOFF").with_args(kLiveSignoffArgs);
 
 inline constexpr ArgSpec kLiveAmendSignoffArgs[] = {
     positional("self_id").required(),
@@ -140,7 +123,6 @@ inline constexpr ArgSpec kLiveAmendSignoffArgs[] = {
 inline constexpr CommandSpec kLiveAmendSignoff =
     command("amend-signoff")
         .about("Amend Psyche context after signoff with additional notes")
-        .with_group("AmendSignoff")
         .with_args(kLiveAmendSignoffArgs);
 
 inline constexpr ArgSpec kLiveForkArgs[] = {
@@ -156,7 +138,6 @@ inline constexpr CommandSpec kLiveFork =
             "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md "
             "and {src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids "
             "are validated against id_validate regex")
-        .with_group("Fork")
         .with_args(kLiveForkArgs);
 
 inline constexpr ArgSpec kLivePickSpecArgs[] = {
@@ -172,7 +153,6 @@ inline constexpr CommandSpec kLivePickSpec =
             "--resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo "
             "history. With --resolve <name>, emits a `resolve` spec describing cross-repo "
             "collision state for that name")
-        .with_group("PickSpec")
         .with_args(kLivePickSpecArgs);
 
 inline constexpr CommandSpec kLiveSubcommands[] = {
@@ -198,7 +178,6 @@ inline constexpr CommandSpec kLive = command("live")
                                          .about("Live agent subcommands")
                                          .require_subcommand()
                                          .help_if_empty()
-                                         .with_group("Live")
                                          .with_subcommands(kLiveSubcommands);
 
 }  // namespace vesk::cli::grammar

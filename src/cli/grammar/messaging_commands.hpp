@@ -12,10 +12,8 @@ inline constexpr ArgSpec kSetupArgs[] = {
     positional("mode").defaults_to("listen"),
 };
 
-inline constexpr CommandSpec kSetup = command("setup")
-                                          .about("Register a perch (listener inbox)")
-                                          .with_group("Setup")
-                                          .with_args(kSetupArgs);
+inline constexpr CommandSpec kSetup =
+    command("setup").about("Register a perch (listener inbox)").with_args(kSetupArgs);
 
 inline constexpr ArgSpec kPollArgs[] = {
     positional("id").required(),
@@ -37,7 +35,7 @@ inline constexpr ArgSpec kPollArgs[] = {
 };
 
 inline constexpr CommandSpec kPoll =
-    command("poll").about("Poll for incoming messages").with_group("Poll").with_args(kPollArgs);
+    command("poll").about("Poll for incoming messages").with_args(kPollArgs);
 
 inline constexpr ArgSpec kSendArgs[] = {
     positional("target").required(),
@@ -53,7 +51,6 @@ inline constexpr CommandSpec kSend =
     command("send")
         .about("Send a message to a target perch (fire-and-forget)")
         .with_aliases(kSendAliases)
-        .with_group("Send")
         .with_args(kSendArgs);
 
 inline constexpr ArgSpec kRingArgs[] = {
@@ -66,7 +63,6 @@ inline constexpr std::string_view kRingAliases[] = {"ask"};
 inline constexpr CommandSpec kRing = command("ring")
                                          .about("Send a message and wait for reply (alias: ask)")
                                          .with_aliases(kRingAliases)
-                                         .with_group("Ring")
                                          .with_args(kRingArgs);
 
 inline constexpr ArgSpec kListArgs[] = {
@@ -82,7 +78,6 @@ inline constexpr CommandSpec kList =
             "List active perches. Default: shows only online perches. Use --all to include "
             "offline, --offline for offline-only, --here to filter by current repo (matched via "
             "info.json.project_history overlap)")
-        .with_group("List")
         .with_args(kListArgs);
 
 inline constexpr CommandSpec kWhoami =
@@ -94,7 +89,7 @@ inline constexpr ArgSpec kStopArgs[] = {
 };
 
 inline constexpr CommandSpec kStop =
-    command("stop").about("Stop a perch or all perches").with_group("Stop").with_args(kStopArgs);
+    command("stop").about("Stop a perch or all perches").with_args(kStopArgs);
 
 inline constexpr ArgSpec kReplyArgs[] = {
     positional("sender").required(),
@@ -104,7 +99,6 @@ inline constexpr ArgSpec kReplyArgs[] = {
 inline constexpr CommandSpec kReply = command("reply")
                                           .about("Deprecated: use `send --reply-to` instead")
                                           .hide()
-                                          .with_group("Reply")
                                           .with_args(kReplyArgs);
 
 }  // namespace vesk::cli::grammar

@@ -10,10 +10,8 @@ inline constexpr ArgSpec kCleanupSessionArgs[] = {
     positional("session_id"),
 };
 
-inline constexpr CommandSpec kCleanupSession = command("cleanup-session")
-                                                   .about("Clean up a session")
-                                                   .with_group("CleanupSession")
-                                                   .with_args(kCleanupSessionArgs);
+inline constexpr CommandSpec kCleanupSession =
+    command("cleanup-session").about("Clean up a session").with_args(kCleanupSessionArgs);
 
 inline constexpr CommandSpec kGsdSetup = command("gsd-setup").about("Set up GSD workflow");
 
@@ -22,7 +20,7 @@ inline constexpr ArgSpec kRebootArgs[] = {
 };
 
 inline constexpr CommandSpec kReboot =
-    command("reboot").about("Reboot an agent").with_group("Reboot").with_args(kRebootArgs);
+    command("reboot").about("Reboot an agent").with_args(kRebootArgs);
 
 inline constexpr ArgSpec kSignoffArgs[] = {
     positional("id").required(),
@@ -32,7 +30,6 @@ inline constexpr ArgSpec kSignoffArgs[] = {
 inline constexpr CommandSpec kSignoff = command("signoff")
                                             .about("Deprecated: use `live signoff` instead")
                                             .hide()
-                                            .with_group("Signoff")
                                             .with_args(kSignoffArgs);
 
 inline constexpr ArgSpec kStashArgs[] = {
@@ -40,11 +37,8 @@ inline constexpr ArgSpec kStashArgs[] = {
     positional("has_psyche"),
 };
 
-inline constexpr CommandSpec kStash = command("stash")
-                                          .about("Deprecated: use signoff instead")
-                                          .hide()
-                                          .with_group("Stash")
-                                          .with_args(kStashArgs);
+inline constexpr CommandSpec kStash =
+    command("stash").about("Deprecated: use signoff instead").hide().with_args(kStashArgs);
 
 inline constexpr CommandSpec kSessionResume = command("session-resume").about("Resume a session");
 
@@ -70,7 +64,6 @@ inline constexpr CommandSpec kNewAlarm =
             "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse "
             "subcommand; relocated under $VESK because the Self listener owns firing. See "
             "Phase 18.7)")
-        .with_group("NewAlarm")
         .with_args(kNewAlarmArgs);
 
 inline constexpr ArgSpec kVersionRemindArgs[] = {
@@ -88,7 +81,6 @@ inline constexpr CommandSpec kVersionRemind =
             "loop). Subcommand retained for any in-flight invocations from older block "
             "payloads; do NOT advertise. Future cleanup: full removal in a later milestone")
         .hide()
-        .with_group("VersionRemind")
         .with_args(kVersionRemindArgs);
 
 inline constexpr CommandSpec kHookSubagentStart =
@@ -105,10 +97,8 @@ inline constexpr ArgSpec kListWorkingArgs[] = {
     positional("self_id"),
 };
 
-inline constexpr CommandSpec kListWorking = command("list-working")
-                                                .about("List active working perches")
-                                                .with_group("ListWorking")
-                                                .with_args(kListWorkingArgs);
+inline constexpr CommandSpec kListWorking =
+    command("list-working").about("List active working perches").with_args(kListWorkingArgs);
 
 inline constexpr ArgSpec kPsycheWrapperArgs[] = {
     positional("self_id").required(),
@@ -121,7 +111,6 @@ inline constexpr CommandSpec kPsycheWrapper =
     command("_psyche-wrapper")
         .about("Hidden: Psyche wrapper loop (spawned by live start)")
         .hide()
-        .with_group("PsycheWrapper")
         .with_args(kPsycheWrapperArgs);
 
 // The Spine wrapper and its Touch health check take the same two ids in the same order.
@@ -134,7 +123,6 @@ inline constexpr CommandSpec kSpineWrapper =
     command("_spine-wrapper")
         .about("Hidden: Spine wrapper loop (spawned by boot-spine)")
         .hide()
-        .with_group("SpineWrapper")
         .with_args(kSpineWrapperArgs);
 
 inline constexpr ArgSpec kTouchWrapperArgs[] = {
@@ -146,7 +134,6 @@ inline constexpr CommandSpec kTouchWrapper =
     command("_touch-wrapper")
         .about("Hidden: Touch health-check loop (spawned by Spine wrapper)")
         .hide()
-        .with_group("TouchWrapper")
         .with_args(kTouchWrapperArgs);
 
 inline constexpr CommandSpec kHookCheck =
@@ -164,10 +151,8 @@ inline constexpr ArgSpec kDoctorArgs[] = {
     flag("fix").help("Auto-fix issues (clean stale perches, registry entries)"),
 };
 
-inline constexpr CommandSpec kDoctor = command("doctor")
-                                           .about("Run diagnostic checks on vesk/zbn health")
-                                           .with_group("Doctor")
-                                           .with_args(kDoctorArgs);
+inline constexpr CommandSpec kDoctor =
+    command("doctor").about("Run diagnostic checks on vesk/zbn health").with_args(kDoctorArgs);
 
 // The flags come first in the record; like every flag they may stand anywhere among the ids.
 inline constexpr ArgSpec kEchoCommuneArgs[] = {
@@ -192,7 +177,6 @@ inline constexpr CommandSpec kEchoCommune =
             "Hidden: Echo commune handler (spawned by wrapper sentinel or Phase 29 trigger "
             "paths)")
         .hide()
-        .with_group("EchoCommune")
         .with_args(kEchoCommuneArgs);
 
 }  // namespace vesk::cli::grammar

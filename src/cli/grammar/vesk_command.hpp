@@ -45,7 +45,6 @@ inline constexpr engine::CommandSpec kVesk = engine::command("vesk")
                                                  .about("Carrier vesk messaging for Claude Code")
                                                  .with_version("1.10.21")
                                                  .help_if_empty()
-                                                 .with_group("Cli")
                                                  .with_subcommands(kTopLevelCommands);
 
 }  // namespace vesk::cli::grammar

@@ -1,4 +1,5 @@
-// Times, text repair and escaping used by the formats.
+// Times and escaping used by the formats (the repair of invalid UTF-8 is tested with it, in
+// tests/common).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,24 +47,6 @@ struct TextRow {
   std::string input;
   std::string expected;
 };
-
-TEST(ReportText, InvalidUtf8BecomesOneReplacementPerMaximalSubpart) {
-  const std::string r = kReplacement;
-  const TextRow rows[] = {
-      {"ascii", "plain text\n", "plain text\n"},
-      {"valid multibyte", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
-       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-      {"lone continuation", "a\x80z", "a" + r + "z"},
-      {"truncated sequence then ascii", "\xE2\x82z", r + "z"},
-      {"truncated at end", "ok\xF0\x9F\x98", "ok" + r},
-      {"overlong", "\xC0\xAF", r + r},
-      {"surrogate", "\xED\xA0\x80", r + r + r},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
-      {"never a lead byte", "\xFF\xFE", r + r},
-      {"nul kept", std::string("a\0b", 3), std::string("a\0b", 3)},
-  };
-  for (const TextRow& row : rows) EXPECT_EQ(repair_utf8(row.input), row.expected) << row.name;
-}
 
 TEST(ReportText, JsonEscapes) {
   const TextRow rows[] = {

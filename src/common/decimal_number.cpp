@@ -1,10 +1,9 @@
-#include "runner/options/decimal_number.hpp"
+#include "common/decimal_number.hpp"
 
-#include <limits>
+namespace vesk {
 
-namespace vesk::runner {
-
-std::variant<std::uint64_t, NumberFault> parse_decimal_u64(std::string_view text) {
+std::variant<std::uint64_t, NumberFault> parse_decimal_u64(std::string_view text,
+                                                           std::uint64_t max) {
   if (text.empty()) return NumberFault::Empty;
   std::string_view digits = text;
   if (digits.front() == '+') digits.remove_prefix(1);
@@ -12,11 +11,10 @@ std::variant<std::uint64_t, NumberFault> parse_decimal_u64(std::string_view text
   for (char c : digits) {
     if (c < '0' || c > '9') return NumberFault::InvalidDigit;
   }
-  constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t value = 0;
   for (char c : digits) {
     const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (max - digit) / 10) return NumberFault::TooLarge;
+    if (digit > max || value > (max - digit) / 10) return NumberFault::TooLarge;
     value = value * 10 + digit;
   }
   return value;
@@ -34,4 +32,4 @@ std::string_view number_fault_reason(NumberFault fault) {
   return "invalid digit found in string";
 }
 
-}  // namespace vesk::runner
+}  // namespace vesk

@@ -1,0 +1,116 @@
+// Whether a command table and the records that its matched values are converted into describe the
+// same commands: one subcommand per variant, at the variant's position; per subcommand, one
+// argument per field, in the same order, under the same identifier, with a form and value type
+// that fill the field's type. A field that holds a variant of records stands for the command's
+// subcommands instead of an argument and is checked the same way, one level down.
+//
+// It is evaluated by `static_assert` beside the conversion, so a table and records that disagree
+// do not compile, and the conversion can select a variant by position alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "cli/engine/command_spec.hpp"
+#include "cli/records.hpp"
+
+namespace vesk::cli {
+
+namespace table_agreement {
+
+using engine::ArgForm;
+using engine::ArgSpec;
+using engine::CommandSpec;
+using engine::Slice;
+using engine::ValueType;
+
+template <class T>
+inline constexpr bool kIsVariant = false;
+template <class... Alternatives>
+inline constexpr bool kIsVariant<std::variant<Alternatives...>> = true;
+
+template <class>
+inline constexpr bool kNoArgumentFills = false;
+
+// One value of `type`, positional or option.
+constexpr bool takes_one(const ArgSpec& arg, ValueType type) {
+  return (arg.form == ArgForm::Positional || arg.form == ArgForm::Option) && arg.type == type;
+}
+
+// After matching, the argument has a value whether the words gave one or not.
+constexpr bool always_has_value(const ArgSpec& arg) {
+  return arg.is_required || arg.default_value.has_value();
+}
+
+// Whether the argument `arg`, once matched, can fill a field of type `Member`: a plain field takes
+// an argument that always has a value, an optional one an argument that may have none.
+template <class Member>
+constexpr bool argument_fills(const ArgSpec& arg) {
+  if constexpr (std::is_same_v<Member, bool>) {
+    return arg.form == ArgForm::Flag;
+  } else if constexpr (std::is_same_v<Member, TextList>) {
+    return arg.form == ArgForm::List && arg.type == ValueType::Text;
+  } else if constexpr (std::is_same_v<Member, Text>) {
+    return takes_one(arg, ValueType::Text) && always_has_value(arg);
+  } else if constexpr (std::is_same_v<Member, OptionalText>) {
+    return takes_one(arg, ValueType::Text) && !always_has_value(arg);
+  } else if constexpr (std::is_same_v<Member, OptionalPath>) {
+    return takes_one(arg, ValueType::Path) && !always_has_value(arg);
+  } else if constexpr (std::is_same_v<Member, std::uint64_t>) {
+    return takes_one(arg, ValueType::U64) && always_has_value(arg);
+  } else if constexpr (std::is_same_v<Member, std::uint32_t>) {
+    return takes_one(arg, ValueType::U32) && always_has_value(arg);
+  } else if constexpr (std::is_same_v<Member, OptionalU64>) {
+    return takes_one(arg, ValueType::U64) && !always_has_value(arg);
+  } else {
+    static_assert(kNoArgumentFills<Member>, "a record field of a type that no argument fills");
+    return false;
+  }
+}
+
+template <class Variant>
+constexpr bool variants_match(Slice<CommandSpec> commands);
+
+template <class Record>
+constexpr bool record_matches(const CommandSpec& command) {
+  bool agrees = true;
+  std::size_t next_arg = 0;
+  bool has_subcommands_field = false;
+  const auto check = [&]<class Member>(std::string_view id, Member Record::*) {
+    if constexpr (kIsVariant<Member>) {
+      has_subcommands_field = true;
+      agrees = agrees && command.subcommand_required && variants_match<Member>(command.subcommands);
+    } else {
+      agrees = agrees && next_arg < command.args.size() && command.args[next_arg].id == id &&
+               argument_fills<Member>(command.args[next_arg]);
+      ++next_arg;
+    }
+  };
+  std::apply([&](const auto&... each) { (check(each.id, each.member), ...); }, Record::fields);
+  return agrees && next_arg == command.args.size() &&
+         (has_subcommands_field || command.subcommands.empty());
+}
+
+template <class Variant>
+constexpr bool variants_match(Slice<CommandSpec> commands) {
+  return [&]<std::size_t... Index>(std::index_sequence<Index...>) {
+    return commands.size() == sizeof...(Index) &&
+           (record_matches<std::variant_alternative_t<Index, Variant>>(commands[Index]) && ...);
+  }
+  (std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+}  // namespace table_agreement
+
+// Whether `subcommands` (a command's subcommands, in their declared order) and the alternatives
+// of `Variant` agree, as the file's comment says.
+template <class Variant>
+constexpr bool records_match_table(engine::Slice<engine::CommandSpec> subcommands) {
+  return table_agreement::variants_match<Variant>(subcommands);
+}
+
+}  // namespace vesk::cli
