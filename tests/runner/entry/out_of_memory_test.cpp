@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "allocation_failure.hpp"
@@ -95,6 +96,19 @@ Ended invoke(const std::vector<std::string>& argv, const Environment& environmen
   return ended;
 }
 
+// The report with its measured time left out ("finished in 0.01s" becomes "finished in s"), so
+// that two runs compare equal however long each took.
+std::string without_elapsed_time(std::string text) {
+  static constexpr std::string_view kFinished = "finished in ";
+  for (std::size_t at = text.find(kFinished); at != std::string::npos;
+       at = text.find(kFinished, at + 1)) {
+    const std::size_t digits = at + kFinished.size();
+    const std::size_t end = text.find_first_not_of("0123456789.", digits);
+    text.erase(digits, (end == std::string::npos ? text.size() : end) - digits);
+  }
+  return text;
+}
+
 struct SweepRow {
   const char* name;
   std::vector<std::string> argv;
@@ -122,12 +136,13 @@ TEST_P(RunnerThreadOutOfMemory, EndsWithOneErrorLineAtEveryAllocation) {
     const Ended ended = invoke(row.argv, environment, kCatalogue, allocations);
     if (!ended.ran_out) {
       EXPECT_EQ(ended.status, complete.status);
-      EXPECT_EQ(ended.out, complete.out);
+      EXPECT_EQ(without_elapsed_time(ended.out), without_elapsed_time(complete.out));
       break;
     }
     ASSERT_EQ(ended.status, 101) << "after " << allocations << " allocations";
     ASSERT_EQ(ended.err, kOutOfMemory) << "after " << allocations << " allocations";
-    ASSERT_TRUE(complete.out.starts_with(ended.out)) << "after " << allocations << " allocations";
+    ASSERT_TRUE(without_elapsed_time(complete.out).starts_with(without_elapsed_time(ended.out)))
+        << "after " << allocations << " allocations";
   }
   EXPECT_GT(allocations, 0u) << "the run allocates nothing at all?";
 }
