@@ -17,7 +17,7 @@ class WaitCondition {
   template <std::predicate Test>
   WaitCondition(const Test& test)  // implicit: a wait is called with the lambda itself
       : test_(&test),
-        holds_([](const void* test) { return (*static_cast<const Test*>(test))(); }) {}
+        holds_([](const void* context) { return (*static_cast<const Test*>(context))(); }) {}
 
   bool operator()() const { return holds_(test_); }
 
