@@ -10,18 +10,18 @@ namespace vesk::conformance {
 
 namespace {
 
+[[noreturn]] void stop(std::string message, const SourceLocation& here) {
+  throw CaseStop(std::move(message), here);
+}
+
 // Renders only on a mismatch: a passing case never builds a message.
 template <class T>
 void expect_equal_value(const T& found, const T& expected, const SourceLocation& here) {
   if (found == expected) return;
-  throw CaseStop(not_equal_message(cli::text_form(found), cli::text_form(expected)), here);
+  stop(not_equal_message(cli::text_form(found), cli::text_form(expected)), here);
 }
 
 }  // namespace
-
-void CaseChecks::stop(std::string message, const SourceLocation& here) {
-  throw CaseStop(std::move(message), here);
-}
 
 SourceLocation CaseChecks::next_location() {
   ++checks_made_;
@@ -34,6 +34,18 @@ const cli::Commands& CaseChecks::command_or_stop(const SourceLocation& here) con
   const cli::Cli& record = std::get<cli::Cli>(outcome_);
   if (!record.command) stop(absent_command_message(), here);
   return *record.command;
+}
+
+void CaseChecks::stop_wrong_variant(std::string_view variant, std::string_view qualifier,
+                                    const SourceLocation& here) const {
+  stop(wrong_variant_message({}, variant, qualifier, cli::text_form(command_or_stop(here))), here);
+}
+
+void CaseChecks::stop_wrong_live_variant(std::string_view variant,
+                                         const SourceLocation& here) const {
+  stop(wrong_variant_message(cli::commands::Live::variant_name, variant, {},
+                             cli::text_form(command_or_stop(here))),
+       here);
 }
 
 const cli::Commands& CaseChecks::expect_command() {

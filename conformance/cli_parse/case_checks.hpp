@@ -62,7 +62,7 @@ class CaseChecks {
     const SourceLocation here = next_location();
     const cli::Commands& command = command_or_stop(here);
     if (const auto* found = std::get_if<Variant>(&command)) return *found;
-    stop(wrong_variant_message({}, Variant::variant_name, qualifier, command), here);
+    stop_wrong_variant(Variant::variant_name, qualifier, here);
   }
 
   // The command is `Live` holding `LiveVariant`, and the nested value matches `pattern`;
@@ -76,9 +76,7 @@ class CaseChecks {
       if (const auto* found = std::get_if<LiveVariant>(&live->command); found && pattern(*found))
         return *found;
     }
-    stop(wrong_variant_message(cli::commands::Live::variant_name, LiveVariant::variant_name, {},
-                               command),
-         here);
+    stop_wrong_live_variant(LiveVariant::variant_name, here);
   }
 
   void expect_text(const cli::Text& found, std::string_view expected);
@@ -102,7 +100,12 @@ class CaseChecks {
  private:
   SourceLocation next_location();
   const cli::Commands& command_or_stop(const SourceLocation& here) const;
-  [[noreturn]] static void stop(std::string message, const SourceLocation& here);
+  // Stop with wrong_variant_message for the command, which the failed check found present.
+  // Out of line, so that each check of a variant calls one function.
+  [[noreturn]] void stop_wrong_variant(std::string_view variant, std::string_view qualifier,
+                                       const SourceLocation& here) const;
+  [[noreturn]] void stop_wrong_live_variant(std::string_view variant,
+                                            const SourceLocation& here) const;
 
   const cli::ParseOutcome& outcome_;
   std::uint32_t case_line_;

@@ -1,6 +1,7 @@
 #include "cli_parse/case_messages.hpp"
 
 #include "cli/text_form.hpp"
+#include "common/concat.hpp"
 
 namespace vesk::conformance {
 
@@ -19,20 +20,11 @@ std::string absent_command_message() {
 }
 
 std::string wrong_variant_message(std::string_view outer, std::string_view variant,
-                                  std::string_view qualifier, const cli::Commands& command) {
-  std::string message = "expected ";
-  if (!outer.empty()) {
-    message += outer;
-    message += ' ';
-  }
-  message += variant;
-  if (!qualifier.empty()) {
-    message += ' ';
-    message += qualifier;
-  }
-  message += ", got ";
-  message += cli::text_form(command);
-  return message;
+                                  std::string_view qualifier, std::string_view command) {
+  const std::string_view outer_space = outer.empty() ? "" : " ";
+  const std::string_view qualifier_space = qualifier.empty() ? "" : " ";
+  return concat(
+      {"expected ", outer, outer_space, variant, qualifier_space, qualifier, ", got ", command});
 }
 
 std::string not_equal_message(std::string_view found, std::string_view expected) {

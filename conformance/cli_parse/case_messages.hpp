@@ -16,10 +16,10 @@ std::string parse_failure_message(const cli::ParseFailure& failure);
 std::string absent_command_message();
 
 // "expected ", the expected variant's name (after `outer` and a space for a nested one:
-// "Live Start"), a space and `qualifier` when given, ", got " and the whole command's text form:
-// "expected Send (via deliver alias), got Ring { ... }".
+// "Live Start"), a space and `qualifier` when given, ", got " and the whole command, already in
+// its text form: "expected Send (via deliver alias), got Ring { ... }".
 std::string wrong_variant_message(std::string_view outer, std::string_view variant,
-                                  std::string_view qualifier, const cli::Commands& command);
+                                  std::string_view qualifier, std::string_view command);
 
 // Three lines; both values already in the text form a field takes inside a record.
 std::string not_equal_message(std::string_view found, std::string_view expected);

@@ -9,7 +9,7 @@ MonotonicClock::TimePoint ManualClock::now() const {
 }
 
 bool ManualClock::wait_until(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
-                             TimePoint deadline, const std::function<bool()>& ready) const {
+                             TimePoint deadline, WaitCondition ready) const {
   const Waiter waiter{&condition, lock.mutex()};
   // Registered before the first look at the time: an advance after that look notifies, and it
   // can do so only once this thread waits, since it needs the waiter's mutex for it.

@@ -27,7 +27,7 @@ class ManualClock final : public MonotonicClock {
 
   TimePoint now() const override;
   bool wait_until(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
-                  TimePoint deadline, const std::function<bool()>& ready) const override;
+                  TimePoint deadline, WaitCondition ready) const override;
 
   // Moves the clock forward by `step` and wakes the waiters.
   void advance(std::chrono::nanoseconds step);

@@ -71,54 +71,49 @@ void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
 
 }  // namespace
 
-void run_case(CaseTask& task) {
-  const conformance::CaseDescriptor& descriptor = *task.descriptor;
+void CaseTask::run() {
   std::string captured;
   CaseEnd end;
   std::optional<std::chrono::nanoseconds> exec_time;
   {
-    std::optional<ScopedCapture> capture;
-    if (task.capture) {
-      capture.emplace(captured);
+    std::optional<ScopedCapture> scoped_capture;
+    if (capture) {
+      scoped_capture.emplace(captured);
     }
-    const MonotonicClock::TimePoint start = task.clock->now();
+    const MonotonicClock::TimePoint start = clock->now();
     const auto stop_clock = [&] {
-      if (task.time_options) {
-        exec_time = task.clock->now() - start;
+      if (time_options) {
+        exec_time = clock->now() - start;
       }
     };
     try {
-      descriptor.entry();
+      descriptor->entry();
       stop_clock();
     } catch (const conformance::CaseStop& stop) {
       stop_clock();
       end = CaseEnd{true, kept_message(stop.message())};
-      write_failure_report(descriptor, stop.location(), stop.message());
+      write_failure_report(*descriptor, stop.location(), stop.message());
     } catch (const std::exception& error) {
       stop_clock();
       end = CaseEnd{true, kept_message(error.what())};
-      write_failure_report(descriptor, case_location(descriptor), error.what());
+      write_failure_report(*descriptor, case_location(*descriptor), error.what());
     } catch (...) {
       stop_clock();
       if (abi::__cxa_current_exception_type() == nullptr) {
         // No C++ exception: the unwinding that ends the thread (pthread_exit, cancellation). It
         // must go on, but the case's outcome goes out first.
         end = CaseEnd{true, messages::stop_by_thread_end()};
-        write_failure_report(descriptor, case_location(descriptor), *end.message);
-        capture.reset();
-        send_outcome(task, std::move(captured), end, exec_time);
+        write_failure_report(*descriptor, case_location(*descriptor), *end.message);
+        scoped_capture.reset();
+        send_outcome(*this, std::move(captured), end, exec_time);
         throw;
       }
       end = CaseEnd{true, std::nullopt};
-      write_failure_report(descriptor, case_location(descriptor),
+      write_failure_report(*descriptor, case_location(*descriptor),
                            messages::stop_with_non_text_value());
     }
   }
-  send_outcome(task, std::move(captured), end, exec_time);
-}
-
-void CaseTask::run() {
-  run_case(*this);
+  send_outcome(*this, std::move(captured), end, exec_time);
 }
 
 bool claim_first_failure_report() {

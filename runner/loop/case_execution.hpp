@@ -19,6 +19,9 @@ namespace vesk::runner {
 // as the clock must.
 struct CaseTask final : ThreadJob {
   std::string_view name() const override { return descriptor->name; }
+  // Runs the entry and sends exactly one outcome. Whatever the case throws is caught here; only
+  // the unwinding of a thread that is being ended (pthread_exit, cancellation) passes on, after
+  // its outcome has been sent.
   void run() override;
 
   std::size_t number = 0;
@@ -29,11 +32,6 @@ struct CaseTask final : ThreadJob {
   std::shared_ptr<OutcomeChannel> channel;
   OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
 };
-
-// Runs the entry and sends exactly one outcome. Whatever the case throws is caught here; only
-// the unwinding of a thread that is being ended (pthread_exit, cancellation) passes on, after
-// its outcome has been sent.
-void run_case(CaseTask& task);
 
 // True for the first caller in the process: the first failure report carries the hint line.
 bool claim_first_failure_report();

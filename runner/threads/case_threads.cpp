@@ -60,14 +60,6 @@ std::nullopt_t refused(int error) {
 
 }  // namespace
 
-CaseThreads::CaseThreads(std::size_t stack_size, std::chrono::nanoseconds spread_after,
-                         const ThreadCreator& create, const MonotonicClock& clock)
-    : stack_size_(stack_size),
-      spread_after_(spread_after),
-      create_(create),
-      clock_(clock),
-      stacks_(thread_stack_size(stack_size)) {}
-
 CaseThreads::~CaseThreads() {
   for (const Running& thread : running_) {
     pthread_detach(thread.handle);
@@ -121,7 +113,7 @@ ThreadEnd CaseThreads::join(pthread_t thread) {
   return exit_value == normal_end() ? ThreadEnd::kReturned : ThreadEnd::kEndedOtherwise;
 }
 
-std::optional<MonotonicClock::TimePoint> CaseThreads::spread_due() {
+std::optional<MonotonicClock::TimePoint> CaseThreads::spread_due() const {
   if (!locality_.local() || running_.empty()) {
     return std::nullopt;
   }
@@ -133,11 +125,8 @@ void CaseThreads::spread_when_due() {
   if (!due || *due > clock_.now()) {
     return;
   }
-  std::vector<pthread_t> handles;
-  handles.reserve(running_.size());
-  for (const Running& thread : running_) {
-    handles.push_back(thread.handle);
-  }
+  std::vector<pthread_t> handles(running_.size());
+  std::ranges::transform(running_, handles.begin(), &Running::handle);
   locality_.spread(handles);
 }
 

@@ -45,7 +45,12 @@ class CaseThreads {
   // `stack_size`: the bytes asked for each stack. Threads stay on the loop's processor until
   // one of them has run `spread_after` by `clock`.
   CaseThreads(std::size_t stack_size, std::chrono::nanoseconds spread_after,
-              const ThreadCreator& create, const MonotonicClock& clock);
+              const ThreadCreator& create, const MonotonicClock& clock)
+      : stack_size_(stack_size),
+        spread_after_(spread_after),
+        create_(create),
+        clock_(clock),
+        stacks_(thread_stack_size(stack_size)) {}
   // Threads not joined (the run ended early: fail-fast, an output error, a failed start) are
   // detached: they finish on their own, holding only what they own (their lent stacks
   // included), and end with the process at the latest.
@@ -65,7 +70,7 @@ class CaseThreads {
 
   // When the threads should be let spread over the processors: absent once they may, or
   // while no started thread is running.
-  std::optional<MonotonicClock::TimePoint> spread_due();
+  std::optional<MonotonicClock::TimePoint> spread_due() const;
   // Lets them spread when that time has come.
   void spread_when_due();
 
