@@ -48,6 +48,11 @@ mapfile -t files < <(dpkg -L "$package" | while read -r path; do [[ -f "$path" ]
 /usr/bin/cli_parse -q >"$work/run.log" 2>&1 || fail "the installed cli_parse fails its cases" "$work/run.log"
 [[ $(/usr/bin/vesk-parse live start waffle) == 'Live { command: Start { id: "waffle", period: None } }' ]] ||
   fail "the installed vesk-parse"
+# man finds the installed page by name and formats it without a complaint.
+MANPAGER=cat MANWIDTH=80 man --warnings vesk >"$work/man.txt" 2>"$work/man.err" ||
+  fail "man vesk" "$work/man.err"
+[[ ! -s "$work/man.err" ]] || fail "man vesk warns" "$work/man.err"
+grep -q '^NAME' "$work/man.txt" || fail "man vesk shows no NAME section" "$work/man.txt"
 # find_package finds the installed package in its default places.
 mkdir -p "$work/consumer"
 cat >"$work/consumer/CMakeLists.txt" <<'CMAKE'
