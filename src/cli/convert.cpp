@@ -1,6 +1,5 @@
 #include "cli/convert.hpp"
 
-#include <iterator>
 #include <string>
 #include <utility>
 #include <variant>
@@ -19,9 +18,11 @@ namespace {
 using engine::MatchedArg;
 using engine::MatchedLevel;
 
-ParseFailure missing_required(std::string_view id) {
-  return {ParseFailureKind::MissingRequired, engine::messages::required_field_missing(id)};
-}
+// Where one conversion stands: the matched values it reads, and the failure that ends it.
+struct Conversion {
+  const MatchedLevel& level;
+  std::optional<ParseFailure>& failure;
+};
 
 // The matched value of a required or defaulted field, or nothing.
 const MatchedArg* value_of(const MatchedLevel& level, std::string_view id) {
@@ -29,74 +30,73 @@ const MatchedArg* value_of(const MatchedLevel& level, std::string_view id) {
   return arg != nullptr && arg->present ? arg : nullptr;
 }
 
-// One overload per field type: each fills the field from the argument with the same identifier.
-struct FieldConverter {
-  const MatchedLevel& level;
+// Records that the field `id` has no value, which ends the conversion.
+bool missing_required(const Conversion& at, std::string_view id) {
+  at.failure =
+      ParseFailure{ParseFailureKind::MissingRequired, engine::messages::required_field_missing(id)};
+  return false;
+}
 
-  std::optional<ParseFailure> operator()(std::string_view id, Text& field) const {
-    const MatchedArg* arg = value_of(level, id);
-    if (arg == nullptr) return missing_required(id);
-    field.assign(arg->text);
-    return std::nullopt;
+// One converter per field type, each filling the field from the argument with the same
+// identifier and answering whether the conversion goes on. A failure is written into the
+// conversion rather than returned, so that a record's fields compile to a short run of calls to
+// these few functions, not to a copy of the conversion per field.
+bool convert_field(const Conversion& at, std::string_view id, Text& field) {
+  const MatchedArg* arg = value_of(at.level, id);
+  if (arg == nullptr) return missing_required(at, id);
+  field.assign(arg->text);
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view id, OptionalText& field) {
+  if (const MatchedArg* arg = value_of(at.level, id)) field.emplace(arg->text);
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view id, OptionalPath& field) {
+  if (const MatchedArg* arg = value_of(at.level, id)) field.emplace(std::string(arg->text));
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view id, bool& field) {
+  const MatchedArg* arg = value_of(at.level, id);
+  if (arg == nullptr) return missing_required(at, id);
+  field = arg->flag;
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view id, std::uint64_t& field) {
+  const MatchedArg* arg = value_of(at.level, id);
+  if (arg == nullptr) return missing_required(at, id);
+  field = arg->number;
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view id, std::uint32_t& field) {
+  const MatchedArg* arg = value_of(at.level, id);
+  if (arg == nullptr) return missing_required(at, id);
+  // The matcher has already checked the 32-bit range.
+  field = static_cast<std::uint32_t>(arg->number);
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view id, OptionalU64& field) {
+  if (const MatchedArg* arg = value_of(at.level, id)) field = arg->number;
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view id, TextList& field) {
+  if (const MatchedArg* arg = value_of(at.level, id)) {
+    const auto items = at.level.list_items(*arg);
+    field.assign(items.begin(), items.end());
   }
-  std::optional<ParseFailure> operator()(std::string_view id, OptionalText& field) const {
-    if (const MatchedArg* arg = value_of(level, id)) field.emplace(arg->text);
-    return std::nullopt;
-  }
-  std::optional<ParseFailure> operator()(std::string_view id, OptionalPath& field) const {
-    if (const MatchedArg* arg = value_of(level, id)) field.emplace(std::string(arg->text));
-    return std::nullopt;
-  }
-  std::optional<ParseFailure> operator()(std::string_view id, bool& field) const {
-    const MatchedArg* arg = value_of(level, id);
-    if (arg == nullptr) return missing_required(id);
-    field = arg->flag;
-    return std::nullopt;
-  }
-  std::optional<ParseFailure> operator()(std::string_view id, std::uint64_t& field) const {
-    const MatchedArg* arg = value_of(level, id);
-    if (arg == nullptr) return missing_required(id);
-    field = arg->number;
-    return std::nullopt;
-  }
-  std::optional<ParseFailure> operator()(std::string_view id, std::uint32_t& field) const {
-    const MatchedArg* arg = value_of(level, id);
-    if (arg == nullptr) return missing_required(id);
-    // The matcher has already checked the 32-bit range.
-    field = static_cast<std::uint32_t>(arg->number);
-    return std::nullopt;
-  }
-  std::optional<ParseFailure> operator()(std::string_view id, OptionalU64& field) const {
-    if (const MatchedArg* arg = value_of(level, id)) field = arg->number;
-    return std::nullopt;
-  }
-  std::optional<ParseFailure> operator()(std::string_view id, TextList& field) const {
-    if (const MatchedArg* arg = value_of(level, id)) {
-      const auto items = level.list_items(*arg);
-      field.assign(items.begin(), items.end());
-    }
-    return std::nullopt;
-  }
-  std::optional<ParseFailure> operator()(std::string_view, LiveCommands& field) const {
-    return convert_live_commands(level.subcommand(), field);
-  }
-};
+  return true;
+}
+bool convert_field(const Conversion& at, std::string_view, LiveCommands& field) {
+  at.failure = convert_live_commands(at.level.subcommand(), field);
+  return !at.failure;
+}
 
 // Builds the fields in declaration order; the first that fails ends the conversion.
 template <class Record>
-std::optional<ParseFailure> fill_record(Record& record, const MatchedLevel& level) {
-  std::optional<ParseFailure> failure;
-  const FieldConverter convert{level};
+void fill_record(Record& record, const Conversion& at) {
+  bool going_on = true;
   for_each_field(record, [&](std::string_view id, auto& field) {
-    if (!failure) failure = convert(id, field);
+    going_on = going_on && convert_field(at, id, field);
   });
-  return failure;
-}
-
-// Fills the alternative at `Index` from the matched values of its subcommand.
-template <class Variant, std::size_t Index>
-std::optional<ParseFailure> fill_alternative(Variant& out, const MatchedLevel& level) {
-  return fill_record(out.template emplace<Index>(), level);
 }
 
 // The chosen subcommand's position among its command's subcommands selects the variant: the
@@ -109,14 +109,19 @@ std::optional<ParseFailure> convert_variant(std::optional<MatchedLevel> chosen, 
     return ParseFailure{ParseFailureKind::SubcommandMissing,
                         engine::messages::no_subcommand_chosen()};
   }
-  using Fill = std::optional<ParseFailure> (*)(Variant&, const MatchedLevel&);
-  static constexpr Fill kFills[] = {&fill_alternative<Variant, Index>...};
+  std::optional<ParseFailure> failure;
+  const Conversion at{*chosen, failure};
   const std::size_t position = chosen->position();
-  if (position >= std::size(kFills)) {
-    return ParseFailure{ParseFailureKind::UnknownSubcommand,
-                        engine::messages::subcommand_not_recognized(chosen->name())};
+  const auto fill_if_chosen = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+    if (position != I) return false;
+    fill_record(out.template emplace<I>(), at);
+    return true;
+  };
+  if (!(fill_if_chosen(std::integral_constant<std::size_t, Index>{}) || ...)) {
+    failure = ParseFailure{ParseFailureKind::UnknownSubcommand,
+                           engine::messages::subcommand_not_recognized(chosen->name())};
   }
-  return kFills[position](out, *chosen);
+  return failure;
 }
 
 template <class Variant>

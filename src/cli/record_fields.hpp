@@ -6,6 +6,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace vesk::cli {
 
@@ -25,8 +26,18 @@ constexpr Field<Record, Member> field(std::string_view id, Member Record::*membe
 // const, and the member is then const too.
 template <class Record, class F>
 constexpr void for_each_field(Record& record, F&& f) {
-  std::apply([&](const auto&... each) { (f(each.id, record.*each.member), ...); },
-             std::remove_const_t<Record>::fields);
+  using Fields = decltype(std::remove_const_t<Record>::fields);
+  // Each field is read into a constant, so that its identifier and member are known where they
+  // are used and the list itself need not be kept in the program.
+  [[maybe_unused]] const auto visit =
+      [&]<std::size_t Index>(std::integral_constant<std::size_t, Index>) {
+        constexpr auto each = std::get<Index>(std::remove_const_t<Record>::fields);
+        f(each.id, record.*each.member);
+      };
+  const auto visit_all = [&]<std::size_t... Index>(std::index_sequence<Index...>) {
+    (visit(std::integral_constant<std::size_t, Index>{}), ...);
+  };
+  visit_all(std::make_index_sequence<std::tuple_size_v<Fields>>{});
 }
 
 }  // namespace vesk::cli
