@@ -43,4 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+# vesk's zsh completion goes where Debian's zsh looks for packaged completions.
+set(CPACK_VESK_ZSH_COMPLETION_DIR "${VESK_ZSH_COMPLETION_DIR}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/VeskDebianZshCompletion.cmake")
 include(CPack)

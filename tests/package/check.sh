@@ -53,6 +53,14 @@ MANPAGER=cat MANWIDTH=80 man --warnings vesk >"$work/man.txt" 2>"$work/man.err" 
   fail "man vesk" "$work/man.err"
 [[ ! -s "$work/man.err" ]] || fail "man vesk warns" "$work/man.err"
 grep -q '^NAME' "$work/man.txt" || fail "man vesk shows no NAME section" "$work/man.txt"
+# Each shell finds vesk's completion in a place where it looks for completions of packages.
+zsh -fc 'for dir in $fpath; do [[ -f $dir/_vesk ]] && exit 0; done; exit 1' ||
+  fail "_vesk is in no directory of zsh's \$fpath"
+fish -c 'for dir in $fish_complete_path; test -f $dir/vesk.fish; and exit 0; end; exit 1' ||
+  fail "vesk.fish is in no directory of fish's \$fish_complete_path"
+# bash-completion loads a command's completion from this directory when it is first completed.
+[[ -f /usr/share/bash-completion/completions/vesk ]] ||
+  fail "vesk's bash completion is not in /usr/share/bash-completion/completions"
 # find_package finds the installed package in its default places.
 mkdir -p "$work/consumer"
 cat >"$work/consumer/CMakeLists.txt" <<'CMAKE'
