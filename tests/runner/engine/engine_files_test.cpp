@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runner/report/run_report.hpp"
@@ -80,6 +81,66 @@ TEST_F(EngineFiles, ReplaceFileRefusesALinkPlantedAtItsTemporaryName) {
   fs::create_symlink(path("victim"), temporary);
   EXPECT_EQ(error_of([&] { replace_file(path("test.xml"), "<doc/>"); }), ELOOP);
   EXPECT_EQ(contents(path("victim")), "keep");
+}
+
+// What an engine (or a user) may name instead of a plain path: each is written through and stays
+// what it was, never swapped for a regular file.
+TEST_F(EngineFiles, ReplaceFileWritesThroughALinkAndLeavesItALink) {
+  std::ofstream(path("target")) << "an older, longer document";
+  fs::create_symlink(path("target"), path("test.xml"));
+  replace_file(path("test.xml"), "<doc/>");
+  EXPECT_TRUE(fs::is_symlink(path("test.xml")));
+  EXPECT_EQ(contents(path("target")), "<doc/>");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"target", "test.xml"}));
+}
+
+TEST_F(EngineFiles, ReplaceFileWritesThroughALinkToADevice) {
+  fs::create_symlink("/dev/null", path("test.xml"));
+  replace_file(path("test.xml"), "<doc/>");
+  EXPECT_TRUE(fs::is_symlink(path("test.xml")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"test.xml"});
+}
+
+TEST_F(EngineFiles, ReplaceFileWritesIntoAPipeWithItsReader) {
+  ASSERT_EQ(::mkfifo(path("test.xml").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = contents(path("test.xml")); });
+  // The reader may not have opened its end yet: the write is refused until it has.
+  while (error_of([&] { replace_file(path("test.xml"), "<doc/>"); }) == ENXIO) {
+    std::this_thread::yield();
+  }
+  reader.join();
+  EXPECT_EQ(received, "<doc/>");
+  EXPECT_TRUE(fs::is_fifo(path("test.xml")));
+}
+
+TEST_F(EngineFiles, APipeWithoutAReaderIsRefusedNotWaitedFor) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(error_of([&] { replace_file(path("pipe"), "<doc/>"); }), ENXIO);
+  EXPECT_EQ(error_of([&] { touch_file(path("pipe")); }), ENXIO);
+  EXPECT_TRUE(fs::is_fifo(path("pipe")));
+  EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
+}
+
+TEST_F(EngineFiles, PresenceMarkerRefusesToTakeThePlaceOfAPipeOrALink) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  std::ofstream(path("target")) << "keep";
+  fs::create_symlink(path("target"), path("link"));
+  EXPECT_EQ(error_of([&] { PresenceMarker marker(path("pipe")); }), EEXIST);
+  EXPECT_EQ(error_of([&] { PresenceMarker marker(path("link")); }), EEXIST);
+  EXPECT_TRUE(fs::is_fifo(path("pipe")));
+  EXPECT_TRUE(fs::is_symlink(path("link")));
+  EXPECT_EQ(contents(path("target")), "keep");
+}
+
+TEST_F(EngineFiles, PresenceMarkerTakesThePlaceOfAFileLeftByACrashedRun) {
+  std::ofstream(path("running")) << "left behind";
+  {
+    const PresenceMarker marker(path("running"));
+    EXPECT_EQ(contents(path("running")), "");
+  }
+  EXPECT_FALSE(fs::exists(path("running")));
 }
 
 TEST_F(EngineFiles, TouchCreatesAMissingFileEmpty) {
