@@ -1,6 +1,7 @@
 #include "runner/engine/engine_requests.hpp"
 
 #include "common/concat.hpp"
+#include "common/control_escapes.hpp"
 #include "runner/environment_variables.hpp"
 #include "runner/report/output_error_text.hpp"
 
@@ -16,7 +17,7 @@ std::optional<std::string> path_variable(const Environment& env, std::string_vie
 
 std::string file_refused(std::string_view variable, std::string_view path,
                          const OutputError& error) {
-  return concat({"cannot write the file that ", variable, " names (", path,
+  return concat({"cannot write the file that ", variable, " names (", escape_controls(path),
                  "): ", describe_output_error(error)});
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/concat.hpp"
+#include "common/control_escapes.hpp"
 #include "common/decimal_number.hpp"
 #include "runner/environment_variables.hpp"
 
@@ -11,7 +12,8 @@ namespace vesk::runner {
 namespace {
 
 std::string holds(std::string_view variable, std::string_view value, std::string_view wanted) {
-  return concat({"the variable ", variable, " holds `", value, "`, but it should be ", wanted});
+  return concat({"the variable ", variable, " holds `", escape_controls(value),
+                 "`, but it should be ", wanted});
 }
 
 std::string not_a_number(std::string_view variable, std::string_view value, NumberFault fault,
@@ -47,8 +49,9 @@ std::variant<std::optional<Shard>, std::string> shard_from_environment(const Env
     return not_a_number(kShardIndex, *index_text, *fault, "a number");
   }
   if (std::get<std::uint64_t>(index) >= std::get<std::uint64_t>(count)) {
-    return holds(kShardIndex, *index_text,
-                 concat({"below the value of ", kTotalShards, " (", *count_text, ")"}));
+    return holds(
+        kShardIndex, *index_text,
+        concat({"below the value of ", kTotalShards, " (", escape_controls(*count_text), ")"}));
   }
   return std::optional<Shard>(Shard{static_cast<std::size_t>(std::get<std::uint64_t>(count)),
                                     static_cast<std::size_t>(std::get<std::uint64_t>(index))});

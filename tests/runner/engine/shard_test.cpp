@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"TEST_TOTAL_SHARDS", "4"}, {"TEST_SHARD_INDEX", "99999999999999999999"}},
                  "the variable TEST_SHARD_INDEX holds `99999999999999999999`, but it should be a "
                  "number (number too large to fit in target type)"},
+        ShardRow{"control_characters_shown_escaped",
+                 {{"TEST_TOTAL_SHARDS", "4\x1b[2J"}, {"TEST_SHARD_INDEX", "0"}},
+                 "the variable TEST_TOTAL_SHARDS holds `4\\u{1b}[2J`, but it should be a "
+                 "positive integer (invalid digit found in string)"},
         ShardRow{"index_without_count",
                  {{"TEST_SHARD_INDEX", "1"}},
                  "the variable TEST_SHARD_INDEX is set but TEST_TOTAL_SHARDS is not; an engine "
