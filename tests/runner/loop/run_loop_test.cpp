@@ -457,6 +457,7 @@ TEST(RunLoop, SlowCaseIsReportedOnceBeforeItsOutcome) {
       test_case("slow_case", &waits_to_be_reported_slow),
       test_case("quick_case", &passes),
   };
+  g_slow_gate.close();  // shut again when the test is repeated in one process
   RunLoopConfig config = workers(2);
   config.slow_after = 60s;
   RecordingReport report;
