@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
 
 namespace vesk::runner {
@@ -40,17 +41,6 @@ bool holds_special_file(const std::string& path) {
   return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
-void write_all(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail();
-    }
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 // Writes `content` into what `path` names, following a link, without creating anything: a pipe
 // without a reader is refused (ENXIO) rather than waited for.
 void write_through(const std::string& path, std::string_view content) {
@@ -59,7 +49,7 @@ void write_through(const std::string& path, std::string_view content) {
   try {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail();
-    write_all(fd, content);
+    FdOutputDevice(fd).write(content);
   } catch (const OutputError&) {
     ::close(fd);
     throw;
@@ -94,7 +84,7 @@ void replace_file(const std::string& path, std::string_view content) {
   const int fd = open_for_writing(temporary, O_TRUNC | O_NOFOLLOW);
   try {
     try {
-      write_all(fd, content);
+      FdOutputDevice(fd).write(content);
     } catch (const OutputError&) {
       ::close(fd);
       throw;

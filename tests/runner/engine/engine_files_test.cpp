@@ -1,5 +1,6 @@
 #include "runner/engine/engine_files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -113,6 +114,26 @@ TEST_F(EngineFiles, ReplaceFileWritesIntoAPipeWithItsReader) {
   reader.join();
   EXPECT_EQ(received, "<doc/>");
   EXPECT_TRUE(fs::is_fifo(path("test.xml")));
+}
+
+// A reader that leaves before the document is whole: the write fails with EPIPE instead of the
+// signal ending the process.
+TEST_F(EngineFiles, APipeWhoseReaderLeavesEarlyIsAnErrorNotASignal) {
+  ASSERT_EQ(::mkfifo(path("test.xml").c_str(), 0600), 0);
+  std::thread reader([&] {
+    const int fd = ::open(path("test.xml").c_str(), O_RDONLY | O_CLOEXEC);
+    char first = 0;
+    EXPECT_EQ(::read(fd, &first, 1), 1);
+    ::close(fd);
+  });
+  const std::string document(1 << 20, 'x');  // far more than a pipe holds
+  int error = ENXIO;
+  while (error == ENXIO) {  // until the reader has opened its end
+    error = error_of([&] { replace_file(path("test.xml"), document); });
+    if (error == ENXIO) std::this_thread::yield();
+  }
+  reader.join();
+  EXPECT_EQ(error, EPIPE);
 }
 
 TEST_F(EngineFiles, APipeWithoutAReaderIsRefusedNotWaitedFor) {
