@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "runner/code_location.hpp"
+#include "vesk/case_runner/code_location.hpp"
 
 namespace vesk::runner {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "case_model/case_descriptor.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 
@@ -40,15 +40,15 @@ struct TimeOptions {
   TimeLimits doc{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
 
   // The limits that apply to a case of `kind`; the kind without a class always has 60 s / 120 s.
-  TimeLimits limits_for(conformance::CaseKind kind) const {
+  TimeLimits limits_for(runner::CaseKind kind) const {
     switch (kind) {
-      case conformance::CaseKind::Unit:
+      case runner::CaseKind::Unit:
         return unit;
-      case conformance::CaseKind::Integration:
+      case runner::CaseKind::Integration:
         return integration;
-      case conformance::CaseKind::Doc:
+      case runner::CaseKind::Doc:
         return doc;
-      case conformance::CaseKind::Unclassified:
+      case runner::CaseKind::Unclassified:
         break;
     }
     return {std::chrono::seconds(60), std::chrono::seconds(120)};

@@ -94,7 +94,8 @@ int list_cases(const RunOptions& options, const Selection& selection, const Proc
 }
 
 int run_cases(const RunOptions& options, const Selection& selection, const Environment& env,
-              const EngineRequests& engine, const ProcessStreams& io, DeferredOutput& out) {
+              const EngineRequests& engine, const ProcessStreams& io, DeferredOutput& out,
+              bool& cases_left_running) {
   std::optional<std::size_t> from_variable;
   if (!options.test_threads) {
     auto parsed = parse_worker_count_variable(env);
@@ -128,13 +129,14 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   }
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
+  cases_left_running = state.cases_left_running;
   report->on_run_end(state);
   return state.succeeded() ? kSuccess : kFailure;
 }
 
 int options_then_cases(std::span<const std::string> argv, const Environment& env,
-                       std::span<const conformance::CaseDescriptor> catalogue,
-                       const ProcessStreams& io) {
+                       std::span<const CaseDescriptor> catalogue, const ProcessStreams& io,
+                       bool& cases_left_running) {
   auto parsed = parse_run_options(argv, env);
   if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
     try {
@@ -168,7 +170,7 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
   DeferredOutput out(standard_output);
   try {
     return options.list ? list_cases(options, selection, io, out)
-                        : run_cases(options, selection, env, engine, io, out);
+                        : run_cases(options, selection, env, engine, io, out, cases_left_running);
   } catch (const OutputError& error) {
     return io_error(io, error);
   } catch (const InternalFailure& failure) {
@@ -178,13 +180,15 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
 
 }  // namespace
 
-int run_runner(std::span<const std::string> argv, const Environment& env,
-               std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io) {
+RunnerExit run_runner(std::span<const std::string> argv, const Environment& env,
+                      std::span<const CaseDescriptor> catalogue, const ProcessStreams& io) {
+  RunnerExit exit;
   try {
-    return options_then_cases(argv, env, catalogue, io);
+    exit.status = options_then_cases(argv, env, catalogue, io, exit.cases_left_running);
   } catch (const std::bad_alloc&) {
-    return out_of_memory(io);
+    exit.status = out_of_memory(io);
   }
+  return exit;
 }
 
 int out_of_memory(const ProcessStreams& io) {

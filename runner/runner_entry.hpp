@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/environment.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 
@@ -17,12 +17,18 @@ struct ProcessStreams {
   bool stdout_is_terminal = false;
 };
 
-// Parses the options, then prints the help, an error, a listing or the run's report. Returns the
-// exit status: 0 after help, a listing or a run without failures; 101 otherwise.
-// Memory that runs out on the runner's own thread ends the process as well: one error line on
+// How the runner ended: the exit status (0 after help, a listing or a run without failures; 101
+// otherwise), and whether fail-fast left cases running on threads that nothing can stop.
+struct RunnerExit {
+  int status = 0;
+  bool cases_left_running = false;
+};
+
+// Parses the options, then prints the help, an error, a listing or the run's report.
+// Memory that runs out on the runner's own thread ends the run as well: one error line on
 // standard error and status 101 (a case that runs out of memory fails, as with any exception).
-int run_runner(std::span<const std::string> argv, const Environment& env,
-               std::span<const conformance::CaseDescriptor> catalogue, const ProcessStreams& io);
+RunnerExit run_runner(std::span<const std::string> argv, const Environment& env,
+                      std::span<const CaseDescriptor> catalogue, const ProcessStreams& io);
 
 // Tells standard error that memory ran out, allocating nothing, and returns the exit status.
 int out_of_memory(const ProcessStreams& io);

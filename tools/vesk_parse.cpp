@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli/parse_cli.hpp"
 #include "cli/text_form.hpp"
+#include "vesk/grammar.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/parse_cli.hpp"
 #include "parse/allocation_counter.hpp"
 #include "peer_cli11/cli11_grammar.hpp"
+#include "vesk/grammar.hpp"
 
 namespace {
 

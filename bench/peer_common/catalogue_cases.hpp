@@ -57,8 +57,7 @@
 namespace vesk::bench {
 
 // The descriptor at `position`, or null when the catalogue no longer has `name` there.
-inline const conformance::CaseDescriptor* catalogue_case(std::size_t position,
-                                                         std::string_view name) {
+inline const runner::CaseDescriptor* catalogue_case(std::size_t position, std::string_view name) {
   const auto catalogue = conformance::cli_parse_catalogue();
   if (position >= catalogue.size() || catalogue[position].name != name) return nullptr;
   return &catalogue[position];

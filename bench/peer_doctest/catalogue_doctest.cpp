@@ -16,7 +16,7 @@ void run_catalogue_case(std::size_t position, std::string_view name) {
   REQUIRE_MESSAGE(descriptor != nullptr, "the catalogue has no case " << std::string(name));
   try {
     descriptor->entry();
-  } catch (const vesk::conformance::CaseStop& stop) {
+  } catch (const vesk::runner::CaseStop& stop) {
     FAIL(stop.message());
   }
 }

@@ -14,7 +14,7 @@ void run_catalogue_case(std::size_t position, std::string_view name) {
   ASSERT_NE(descriptor, nullptr) << "the catalogue has no case " << name << " at " << position;
   try {
     descriptor->entry();
-  } catch (const vesk::conformance::CaseStop& stop) {
+  } catch (const vesk::runner::CaseStop& stop) {
     FAIL() << stop.message();
   }
 }

@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/options/select_cases.hpp"
 #include "runner/report/run_report.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using vesk::conformance::CaseDescriptor;
+using vesk::runner::CaseDescriptor;
 using vesk::runner::SelectedCase;
 
 constexpr std::size_t kStackSize = 2 * 1024 * 1024;

@@ -7,12 +7,15 @@
 #include <string_view>
 #include <variant>
 
-#include "case_model/case_descriptor.hpp"
-#include "cli/parse_cli.hpp"
-#include "cli/records.hpp"
 #include "cli_parse/case_messages.hpp"
+#include "vesk/case_runner/case_model.hpp"
+#include "vesk/grammar.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::conformance {
+
+using runner::CaseStop;
+using runner::SourceLocation;
 
 // Where a case stands, in lines and columns of its source file.
 //

@@ -5,10 +5,12 @@
 #include <span>
 #include <string_view>
 
-#include "case_model/case_descriptor.hpp"
 #include "cli_parse/parse_case.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::conformance {
+
+using runner::CaseDescriptor;
 
 struct CaseGroup {
   std::span<const ParseCase> cases;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/records.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::conformance {
 

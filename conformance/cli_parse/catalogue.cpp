@@ -1,9 +1,7 @@
 #include "cli_parse/catalogue.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <stdexcept>
+#include <vector>
 
 #include "cli_parse/case_groups.hpp"
 
@@ -11,16 +9,13 @@ namespace vesk::conformance {
 
 namespace {
 
-constexpr std::size_t kCaseCount = 43;
-
-// The groups keep their cases in line order; the runner receives them in byte order of names.
-std::array<CaseDescriptor, kCaseCount> build_catalogue() {
-  std::array<CaseDescriptor, kCaseCount> catalogue{};
-  std::size_t filled = 0;
+// The groups keep their cases in line order; the runner receives them in byte order of names. A
+// case added to a group joins the catalogue with nothing else to change.
+std::vector<CaseDescriptor> build_catalogue() {
+  std::vector<CaseDescriptor> catalogue;
   for (const CaseGroup& group : {messaging_case_group(), session_case_group(), live_case_group()}) {
-    for (const CaseDescriptor& descriptor : group.descriptors) catalogue.at(filled++) = descriptor;
+    catalogue.insert(catalogue.end(), group.descriptors.begin(), group.descriptors.end());
   }
-  if (filled != kCaseCount) throw std::logic_error("case groups do not hold 43 cases");
   std::sort(catalogue.begin(), catalogue.end(),
             [](const CaseDescriptor& a, const CaseDescriptor& b) { return a.name < b.name; });
   return catalogue;
@@ -30,7 +25,7 @@ std::array<CaseDescriptor, kCaseCount> build_catalogue() {
 
 std::span<const CaseDescriptor> cli_parse_catalogue() {
   // Built once, on first use, and read-only afterwards.
-  static const std::array<CaseDescriptor, kCaseCount> catalogue = build_catalogue();
+  static const std::vector<CaseDescriptor> catalogue = build_catalogue();
   return catalogue;
 }
 

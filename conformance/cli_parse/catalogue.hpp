@@ -3,11 +3,14 @@
 
 #include <span>
 
-#include "case_model/case_descriptor.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::conformance {
 
-// The 43 cases in ascending byte order of their names; constant for the whole process.
+using runner::CaseDescriptor;
+
+// Every case of the three groups, in ascending byte order of their names; constant for the whole
+// process.
 std::span<const CaseDescriptor> cli_parse_catalogue();
 
 }  // namespace vesk::conformance

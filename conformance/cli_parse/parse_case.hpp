@@ -12,11 +12,15 @@
 #include <string_view>
 #include <utility>
 
-#include "case_model/case_descriptor.hpp"
-#include "cli/parse_cli.hpp"
 #include "cli_parse/case_checks.hpp"
+#include "vesk/case_runner/case_model.hpp"
+#include "vesk/grammar.hpp"
 
 namespace vesk::conformance {
+
+using runner::CaseDescriptor;
+using runner::CaseEntry;
+using runner::CaseKind;
 
 // A case's argument vector, held in place so that a case row is a constant.
 class ArgumentVector {

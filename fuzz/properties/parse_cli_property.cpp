@@ -4,10 +4,10 @@
 #include <variant>
 #include <vector>
 
-#include "cli/parse_cli.hpp"
 #include "cli/text_form.hpp"
 #include "fuzz_input.hpp"
 #include "utf8_decoding.hpp"
+#include "vesk/grammar.hpp"
 
 namespace vesk::fuzz {
 

@@ -51,8 +51,8 @@ ReportInput decode(std::string_view input) {
   return decoded;
 }
 
-conformance::CaseDescriptor descriptor_for(const ReportInput& decoded) {
-  conformance::CaseDescriptor descriptor;
+runner::CaseDescriptor descriptor_for(const ReportInput& decoded) {
+  runner::CaseDescriptor descriptor;
   descriptor.name = "parse_ring";
   descriptor.ignore = decoded.kind == CaseResultKind::Ignored;
   if (decoded.ignore_message) descriptor.ignore_message = "waiting for the ring rework";
@@ -66,7 +66,7 @@ conformance::CaseDescriptor descriptor_for(const ReportInput& decoded) {
 
 // What the writer of `format` writes for a listing of the case.
 std::string write_listing(runner::ReportFormat format, const ReportInput& decoded) {
-  const conformance::CaseDescriptor descriptor = descriptor_for(decoded);
+  const runner::CaseDescriptor descriptor = descriptor_for(decoded);
   StringOutputDevice out;
   runner::ReportSettings settings;
   settings.format = format;
@@ -80,7 +80,7 @@ std::string write_listing(runner::ReportFormat format, const ReportInput& decode
 
 // What the writer of `format` writes for a run of the case alone.
 std::string write_run(runner::ReportFormat format, const ReportInput& decoded) {
-  const conformance::CaseDescriptor descriptor = descriptor_for(decoded);
+  const runner::CaseDescriptor descriptor = descriptor_for(decoded);
   StringOutputDevice out;
   runner::ReportSettings run_settings;
   run_settings.format = format;

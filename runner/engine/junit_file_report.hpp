@@ -18,7 +18,7 @@ class JunitFileReport final : public RunReport {
   JunitFileReport(std::unique_ptr<RunReport> console, std::string path);
 
   void on_listing_begin() override { console_->on_listing_begin(); }
-  void on_case_listed(const conformance::CaseDescriptor& descriptor,
+  void on_case_listed(const runner::CaseDescriptor& descriptor,
                       std::string_view kind_word) override {
     console_->on_case_listed(descriptor, kind_word);
   }
@@ -26,10 +26,10 @@ class JunitFileReport final : public RunReport {
     console_->on_listing_end(counters);
   }
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
-  void on_case_begin(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_begin(const runner::CaseDescriptor& descriptor) override {
     console_->on_case_begin(descriptor);
   }
-  void on_case_slow(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_slow(const runner::CaseDescriptor& descriptor) override {
     console_->on_case_slow(descriptor);
   }
   void on_case_done(const CompletedCase& done, const RunState& state) override;

@@ -26,8 +26,8 @@ std::atomic<bool>& first_report_flag() {
 // Into the case's capture when it has one, else straight to standard error in one piece. A case
 // that ran out of memory may leave none for its report: it then goes without one, and the
 // outcome still says that the case failed.
-void write_failure_report(const conformance::CaseDescriptor& descriptor,
-                          const conformance::SourceLocation& location, std::string_view message) {
+void write_failure_report(const runner::CaseDescriptor& descriptor,
+                          const runner::SourceLocation& location, std::string_view message) {
   try {
     const std::string report =
         messages::failure_report(descriptor.name, static_cast<std::uint64_t>(gettid()), location,
@@ -50,7 +50,7 @@ std::optional<std::string> kept_message(std::string_view message) {
   }
 }
 
-conformance::SourceLocation case_location(const conformance::CaseDescriptor& descriptor) {
+runner::SourceLocation case_location(const runner::CaseDescriptor& descriptor) {
   return {descriptor.source_path, descriptor.start_line, descriptor.start_col};
 }
 
@@ -89,7 +89,7 @@ void CaseTask::run() {
     try {
       descriptor->entry();
       stop_clock();
-    } catch (const conformance::CaseStop& stop) {
+    } catch (const runner::CaseStop& stop) {
       stop_clock();
       end = CaseEnd{true, kept_message(stop.message())};
       write_failure_report(*descriptor, stop.location(), stop.message());

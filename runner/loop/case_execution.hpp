@@ -25,7 +25,7 @@ struct CaseTask final : ThreadJob {
   void run() override;
 
   std::size_t number = 0;
-  const conformance::CaseDescriptor* descriptor = nullptr;
+  const runner::CaseDescriptor* descriptor = nullptr;
   bool capture = true;
   std::optional<TimeOptions> time_options;  // the case is timed when present
   const MonotonicClock* clock = &steady_clock();

@@ -9,8 +9,8 @@ CaseResult failed_with_note(std::string note) {
   return CaseResult{CaseResultKind::FailedWithNote, std::move(note)};
 }
 
-CaseResult result_by_marking(const conformance::CaseDescriptor& descriptor, const CaseEnd& end) {
-  using conformance::ExpectStopMode;
+CaseResult result_by_marking(const runner::CaseDescriptor& descriptor, const CaseEnd& end) {
+  using runner::ExpectStopMode;
   switch (descriptor.expect_stop) {
     case ExpectStopMode::No:
       return CaseResult{end.stopped ? CaseResultKind::Failed : CaseResultKind::Passed, {}};
@@ -37,7 +37,7 @@ CaseResult result_by_marking(const conformance::CaseDescriptor& descriptor, cons
 
 }  // namespace
 
-CaseResult case_result(const conformance::CaseDescriptor& descriptor, const CaseEnd& end,
+CaseResult case_result(const runner::CaseDescriptor& descriptor, const CaseEnd& end,
                        std::optional<std::chrono::nanoseconds> exec_time,
                        const std::optional<TimeOptions>& time_options) {
   CaseResult result = result_by_marking(descriptor, end);

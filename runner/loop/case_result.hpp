@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/report/run_report.hpp"
 #include "runner/run_options.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 
@@ -19,7 +19,7 @@ struct CaseEnd {
 };
 
 // Applies the case's stop marking, then the time limit when `--ensure-time` is in effect.
-CaseResult case_result(const conformance::CaseDescriptor& descriptor, const CaseEnd& end,
+CaseResult case_result(const runner::CaseDescriptor& descriptor, const CaseEnd& end,
                        std::optional<std::chrono::nanoseconds> exec_time,
                        const std::optional<TimeOptions>& time_options);
 

@@ -2,7 +2,7 @@
 
 namespace vesk::runner::messages {
 
-std::string note_returned_instead_of_stopping(const conformance::CaseDescriptor& descriptor) {
+std::string note_returned_instead_of_stopping(const runner::CaseDescriptor& descriptor) {
   return "the case returned normally although it is marked to stop at " +
          std::string(descriptor.source_path) + ":" + std::to_string(descriptor.start_line) + ":" +
          std::to_string(descriptor.start_col);
@@ -31,7 +31,7 @@ std::string stop_by_thread_end() {
 }
 
 std::string failure_report(std::string_view thread_name, std::uint64_t thread_id,
-                           const conformance::SourceLocation& location, std::string_view message,
+                           const runner::SourceLocation& location, std::string_view message,
                            bool with_hint) {
   std::string report = "case thread '" + std::string(thread_name) + "' (id " +
                        std::to_string(thread_id) + ") failed at " + std::string(location.file) +

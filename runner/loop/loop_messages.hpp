@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "case_model/case_descriptor.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner::messages {
 
 // Note of a case marked to stop that returned normally: ends in " at " + its location.
-std::string note_returned_instead_of_stopping(const conformance::CaseDescriptor& descriptor);
+std::string note_returned_instead_of_stopping(const runner::CaseDescriptor& descriptor);
 
 // Note of a case marked to stop with a text whose stop message lacks that text.
 std::string note_stop_message_lacks_text(std::string_view message, std::string_view expected);
@@ -32,7 +32,7 @@ std::string stop_by_thread_end();
 // and a numeric id, gives the location and the message; ends with a line break. `with_hint`
 // adds the line on getting a call stack (only the first report of the process has it).
 std::string failure_report(std::string_view thread_name, std::uint64_t thread_id,
-                           const conformance::SourceLocation& location, std::string_view message,
+                           const runner::SourceLocation& location, std::string_view message,
                            bool with_hint);
 
 // The internal failure when the system refuses a case thread for a reason other than a limit.

@@ -26,7 +26,7 @@ using TimePoint = MonotonicClock::TimePoint;
 // The slow-case warning of a started case.
 struct Deadline {
   std::size_t number = 0;
-  const conformance::CaseDescriptor* descriptor = nullptr;
+  const runner::CaseDescriptor* descriptor = nullptr;
   TimePoint due;
 };
 
@@ -64,7 +64,8 @@ class RunLoop {
         threads_->spread_when_due();
       }
       if (outcome && report_outcome(std::move(*outcome)) && config_.fail_fast) {
-        return;  // cases still running are left behind, see CaseThreads
+        state_.cases_left_running = !running_.empty();  // left behind, see CaseThreads
+        return;
       }
     }
   }

@@ -17,14 +17,14 @@ bool matches_any(std::string_view name, const std::vector<std::string>& patterns
 }  // namespace
 
 Selection select_cases(const RunOptions& options,
-                       std::span<const conformance::CaseDescriptor> catalogue) {
+                       std::span<const runner::CaseDescriptor> catalogue) {
   Selection selection;
-  for (const conformance::CaseDescriptor& descriptor : catalogue) {
+  for (const runner::CaseDescriptor& descriptor : catalogue) {
     if (!options.filters.empty() && !matches_any(descriptor.name, options.filters, options.exact)) {
       continue;
     }
     if (matches_any(descriptor.name, options.skip, options.exact)) continue;
-    if (options.exclude_expect_stop && descriptor.expect_stop != conformance::ExpectStopMode::No) {
+    if (options.exclude_expect_stop && descriptor.expect_stop != runner::ExpectStopMode::No) {
       continue;
     }
     bool ignored = descriptor.ignore;

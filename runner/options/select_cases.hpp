@@ -5,13 +5,13 @@
 #include <span>
 #include <vector>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/run_options.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 
 struct SelectedCase {
-  const conformance::CaseDescriptor* descriptor = nullptr;
+  const runner::CaseDescriptor* descriptor = nullptr;
   bool ignored = false;  // the effective ignored flag after the ignored mode
 };
 
@@ -21,6 +21,6 @@ struct Selection {
 };
 
 Selection select_cases(const RunOptions& options,
-                       std::span<const conformance::CaseDescriptor> catalogue);
+                       std::span<const runner::CaseDescriptor> catalogue);
 
 }  // namespace vesk::runner

@@ -26,7 +26,7 @@ class CoalescingReport final : public RunReport {
       : writer_(std::move(writer)), out_(out), log_(log) {}
 
   void on_listing_begin() override { writer_->on_listing_begin(); }
-  void on_case_listed(const conformance::CaseDescriptor& descriptor,
+  void on_case_listed(const runner::CaseDescriptor& descriptor,
                       std::string_view kind_word) override {
     writer_->on_case_listed(descriptor, kind_word);
   }
@@ -34,10 +34,10 @@ class CoalescingReport final : public RunReport {
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override {
     writer_->on_run_begin(case_count, seed);
   }
-  void on_case_begin(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_begin(const runner::CaseDescriptor& descriptor) override {
     writer_->on_case_begin(descriptor);
   }
-  void on_case_slow(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_slow(const runner::CaseDescriptor& descriptor) override {
     writer_->on_case_slow(descriptor);
   }
   void on_case_done(const CompletedCase& done, const RunState& state) override {

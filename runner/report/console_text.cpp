@@ -20,7 +20,7 @@ void ConsoleText::colored(std::string_view word, Color color) {
   plain(piece);
 }
 
-void ConsoleText::listed_line(const conformance::CaseDescriptor& descriptor,
+void ConsoleText::listed_line(const runner::CaseDescriptor& descriptor,
                               std::string_view kind_word) {
   std::string line(descriptor.name);
   line += ": ";
@@ -37,7 +37,7 @@ void ConsoleText::running_line(std::size_t case_count, std::optional<std::uint64
   plain(line);
 }
 
-void ConsoleText::slow_line(const conformance::CaseDescriptor& descriptor) {
+void ConsoleText::slow_line(const runner::CaseDescriptor& descriptor) {
   plain("test " + std::string(descriptor.name) + " has been running for over 60 seconds\n");
 }
 

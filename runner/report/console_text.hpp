@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/report/color_palette.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 
@@ -26,10 +26,10 @@ class ConsoleText {
   void colored(std::string_view word, Color color);
 
   // name + ": " + kind word; listings are never coloured.
-  void listed_line(const conformance::CaseDescriptor& descriptor, std::string_view kind_word);
+  void listed_line(const runner::CaseDescriptor& descriptor, std::string_view kind_word);
   // An empty line, then "running N tests" and the seed in effect.
   void running_line(std::size_t case_count, std::optional<std::uint64_t> seed);
-  void slow_line(const conformance::CaseDescriptor& descriptor);
+  void slow_line(const runner::CaseDescriptor& descriptor);
   // The title, every non-empty output as a block, the title again and the names sorted by bytes.
   void outcome_section(std::string_view title, const std::vector<ReportedCase>& cases);
   // "test result: ", the verdict, the counts and the run time, then an empty line.

@@ -62,7 +62,7 @@ void JsonReport::on_listing_begin() {
   JsonEvent().text("type", "suite").text("event", "discovery").write_to(out_);
 }
 
-void JsonReport::on_case_listed(const conformance::CaseDescriptor& descriptor,
+void JsonReport::on_case_listed(const runner::CaseDescriptor& descriptor,
                                 std::string_view kind_word) {
   JsonEvent()
       .text("type", kind_word)
@@ -96,7 +96,7 @@ void JsonReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_
   event.write_to(out_);
 }
 
-void JsonReport::on_case_begin(const conformance::CaseDescriptor& descriptor) {
+void JsonReport::on_case_begin(const runner::CaseDescriptor& descriptor) {
   JsonEvent()
       .text("type", "test")
       .text("event", "started")
@@ -104,7 +104,7 @@ void JsonReport::on_case_begin(const conformance::CaseDescriptor& descriptor) {
       .write_to(out_);
 }
 
-void JsonReport::on_case_slow(const conformance::CaseDescriptor& descriptor) {
+void JsonReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
   JsonEvent()
       .text("type", "test")
       .text("event", "timeout")

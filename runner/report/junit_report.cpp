@@ -9,15 +9,15 @@ namespace vesk::runner {
 
 namespace {
 
-std::string_view class_name(conformance::CaseKind kind) {
+std::string_view class_name(runner::CaseKind kind) {
   switch (kind) {
-    case conformance::CaseKind::Unit:
+    case runner::CaseKind::Unit:
       return "unit";
-    case conformance::CaseKind::Integration:
+    case runner::CaseKind::Integration:
       return "integration";
-    case conformance::CaseKind::Doc:
+    case runner::CaseKind::Doc:
       return "doc";
-    case conformance::CaseKind::Unclassified:
+    case runner::CaseKind::Unclassified:
       break;
   }
   return "test";

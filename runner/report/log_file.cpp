@@ -37,7 +37,7 @@ LogFile::~LogFile() {
   ::close(fd_);
 }
 
-void LogFile::case_listed(const conformance::CaseDescriptor& descriptor) {
+void LogFile::case_listed(const runner::CaseDescriptor& descriptor) {
   held_ += "test ";
   held_ += descriptor.name;
   held_ += '\n';

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/report/log_file_descriptor.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 
@@ -25,7 +25,7 @@ class LogFile {
   LogFile& operator=(const LogFile&) = delete;
 
   // Holds "test " + name.
-  void case_listed(const conformance::CaseDescriptor& descriptor);
+  void case_listed(const runner::CaseDescriptor& descriptor);
   // Holds the result text, the name and the time when measured.
   void case_done(const CompletedCase& done);
   // Writes the held lines in one piece; throws OutputError when the file refuses them.

@@ -22,7 +22,7 @@ PrettyReport::PrettyReport(OutputDevice& out, ColorPalette palette, bool several
       several_workers_(several_workers),
       time_options_(time_options) {}
 
-void PrettyReport::on_case_listed(const conformance::CaseDescriptor& descriptor,
+void PrettyReport::on_case_listed(const runner::CaseDescriptor& descriptor,
                                   std::string_view kind_word) {
   text_.listed_line(descriptor, kind_word);
 }
@@ -39,16 +39,16 @@ void PrettyReport::on_run_begin(std::size_t case_count, std::optional<std::uint6
   text_.running_line(case_count, seed);
 }
 
-void PrettyReport::on_case_begin(const conformance::CaseDescriptor& descriptor) {
+void PrettyReport::on_case_begin(const runner::CaseDescriptor& descriptor) {
   if (!several_workers_) write_case_start(descriptor);
 }
 
-void PrettyReport::on_case_slow(const conformance::CaseDescriptor& descriptor) {
+void PrettyReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
   text_.slow_line(descriptor);
 }
 
 void PrettyReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
-  const conformance::CaseDescriptor& descriptor = *done.descriptor;
+  const runner::CaseDescriptor& descriptor = *done.descriptor;
   if (several_workers_) write_case_start(descriptor);
   switch (done.result.kind) {
     case CaseResultKind::Passed:
@@ -83,7 +83,7 @@ void PrettyReport::on_run_end(const RunState& state) {
   text_.summary(state);
 }
 
-void PrettyReport::write_case_start(const conformance::CaseDescriptor& descriptor) {
+void PrettyReport::write_case_start(const runner::CaseDescriptor& descriptor) {
   text_.plain("test " + std::string(descriptor.name) + " ... ");
 }
 

@@ -18,17 +18,17 @@ class PrettyReport final : public RunReport {
   PrettyReport(OutputDevice& out, ColorPalette palette, bool several_workers,
                std::optional<TimeOptions> time_options);
 
-  void on_case_listed(const conformance::CaseDescriptor& descriptor,
+  void on_case_listed(const runner::CaseDescriptor& descriptor,
                       std::string_view kind_word) override;
   void on_listing_end(const ListingCounters& counters) override;
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
-  void on_case_begin(const conformance::CaseDescriptor& descriptor) override;
-  void on_case_slow(const conformance::CaseDescriptor& descriptor) override;
+  void on_case_begin(const runner::CaseDescriptor& descriptor) override;
+  void on_case_slow(const runner::CaseDescriptor& descriptor) override;
   void on_case_done(const CompletedCase& done, const RunState& state) override;
   void on_run_end(const RunState& state) override;
 
  private:
-  void write_case_start(const conformance::CaseDescriptor& descriptor);
+  void write_case_start(const runner::CaseDescriptor& descriptor);
   void write_time(const CompletedCase& done);
 
   ConsoleText text_;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "case_model/case_descriptor.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 
@@ -26,7 +26,7 @@ struct CaseResult {
 };
 
 struct CompletedCase {
-  const conformance::CaseDescriptor* descriptor = nullptr;
+  const runner::CaseDescriptor* descriptor = nullptr;
   CaseResult result;
   std::optional<std::chrono::nanoseconds> exec_time;  // only when time reporting is on
   std::string output;  // captured bytes of both streams; empty under no-capture
@@ -34,7 +34,7 @@ struct CompletedCase {
 
 // A reported case with the output that the outcome sections show.
 struct ReportedCase {
-  const conformance::CaseDescriptor* descriptor = nullptr;
+  const runner::CaseDescriptor* descriptor = nullptr;
   std::string output;
 };
 
@@ -51,6 +51,9 @@ struct RunState {
   std::vector<ReportedCase> overtime_cases;
   std::vector<ReportedCase> ignored_cases;
   bool show_output = false;
+  // Fail-fast ended the run while cases were still running on threads of their own, which
+  // nothing can stop: the process must end without running its objects' destructors under them.
+  bool cases_left_running = false;
 
   // Counts the outcome and files it under its list, as the runner does after `on_case_done`.
   void record(const CompletedCase& done);
@@ -85,16 +88,16 @@ class RunReport {
   // Once, before the first listed case.
   virtual void on_listing_begin() {}
   // Per selected case of a listing, in selection order; `kind_word` is "test".
-  virtual void on_case_listed(const conformance::CaseDescriptor& /*descriptor*/,
+  virtual void on_case_listed(const runner::CaseDescriptor& /*descriptor*/,
                               std::string_view /*kind_word*/) {}
   // Once, after the last listed case.
   virtual void on_listing_end(const ListingCounters& /*counters*/) {}
   // Once, after selection and before the first case starts; `seed` when the order is shuffled.
   virtual void on_run_begin(std::size_t /*case_count*/, std::optional<std::uint64_t> /*seed*/) {}
   // Per case, when it is started (also a case that is not run).
-  virtual void on_case_begin(const conformance::CaseDescriptor& /*descriptor*/) {}
+  virtual void on_case_begin(const runner::CaseDescriptor& /*descriptor*/) {}
   // Per case at most once, with several workers, when it has run 60 s and is not done yet.
-  virtual void on_case_slow(const conformance::CaseDescriptor& /*descriptor*/) {}
+  virtual void on_case_slow(const runner::CaseDescriptor& /*descriptor*/) {}
   // Per case, when its outcome arrives, in completion order; `state` does not count it yet.
   // `done` is valid only during the call (the junit writer keeps its own copy).
   virtual void on_case_done(const CompletedCase& /*done*/, const RunState& /*state*/) {}

@@ -41,7 +41,7 @@ void TerseReport::on_run_end(const RunState& state) {
   if (state.failed != 0) text_.outcome_section("failures", state.failed_cases);
   text_.summary(state);
   if (state.total == 1 && state.ignored == 1 && !state.ignored_cases.empty()) {
-    const conformance::CaseDescriptor& descriptor = *state.ignored_cases.front().descriptor;
+    const runner::CaseDescriptor& descriptor = *state.ignored_cases.front().descriptor;
     if (descriptor.ignore_message) {
       text_.plain("test: " + std::string(descriptor.name) +
                   ", ignore_message: " + std::string(*descriptor.ignore_message) + "\n\n");

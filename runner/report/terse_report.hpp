@@ -15,12 +15,12 @@ class TerseReport final : public RunReport {
  public:
   TerseReport(OutputDevice& out, ColorPalette palette) : text_(out, std::move(palette)) {}
 
-  void on_case_listed(const conformance::CaseDescriptor& descriptor,
+  void on_case_listed(const runner::CaseDescriptor& descriptor,
                       std::string_view kind_word) override {
     text_.listed_line(descriptor, kind_word);
   }
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
-  void on_case_slow(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_slow(const runner::CaseDescriptor& descriptor) override {
     text_.slow_line(descriptor);
   }
   void on_case_done(const CompletedCase& done, const RunState& state) override;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cli/engine/matcher.hpp"
-#include "cli/records.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::cli {
 

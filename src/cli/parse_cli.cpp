@@ -1,4 +1,4 @@
-#include "cli/parse_cli.hpp"
+#include "vesk/grammar.hpp"
 
 #include "cli/convert.hpp"
 #include "cli/engine/matcher.hpp"

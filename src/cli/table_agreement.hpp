@@ -16,7 +16,7 @@
 #include <variant>
 
 #include "cli/engine/command_spec.hpp"
-#include "cli/records.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::cli {
 

@@ -202,4 +202,12 @@ bool write_text_form(const TextList& value, TextDestination& out) {
   return out.append("]");
 }
 
+std::string text_form(const Commands& command) {
+  return text_form<Commands>(command);
+}
+
+std::string text_form(const LiveCommands& command) {
+  return text_form<LiveCommands>(command);
+}
+
 }  // namespace vesk::cli

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/records.hpp"
+#include "vesk/grammar.hpp"
 
 namespace vesk::cli {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli/grammar/vesk_command.hpp"
-#include "cli/records.hpp"
 #include "cli/table_agreement.hpp"
 #include "common/decimal_number.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "case_stop_capture.hpp"
-#include "cli/records.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::conformance {
 namespace {
@@ -48,7 +48,7 @@ class CaseStopsOnWrongOutcome : public ::testing::TestWithParam<WrongOutcome> {}
 
 TEST_P(CaseStopsOnWrongOutcome, WithItsMessageAtTheFailingCheck) {
   const WrongOutcome& row = GetParam();
-  const std::optional<CaseStop> stop = testing::stop_of_checks(row.case_name, row.outcome);
+  const std::optional<runner::CaseStop> stop = testing::stop_of_checks(row.case_name, row.outcome);
   ASSERT_TRUE(stop.has_value()) << row.case_name << " did not stop";
   EXPECT_EQ(stop->message(), row.message);
   EXPECT_EQ(stop->location().file, "tests\\cli_parse");
@@ -171,7 +171,7 @@ class CasePassesOn : public ::testing::TestWithParam<PassingOutcome> {};
 
 TEST_P(CasePassesOn, Outcome) {
   const PassingOutcome& row = GetParam();
-  const std::optional<CaseStop> stop = testing::stop_of_checks(row.case_name, row.outcome);
+  const std::optional<runner::CaseStop> stop = testing::stop_of_checks(row.case_name, row.outcome);
   EXPECT_FALSE(stop.has_value()) << stop->message();
 }
 
@@ -250,7 +250,7 @@ TEST(CaseWrongVariantText, EveryCaseNamesTheVariantItExpected) {
       {"parse_live_revive_period", "expected Live Revive, got "},
   };
   for (const Row& row : rows) {
-    const std::optional<CaseStop> stop =
+    const std::optional<runner::CaseStop> stop =
         testing::stop_of_checks(row.case_name, parsed(commands::Whoami{}));
     ASSERT_TRUE(stop.has_value()) << row.case_name << " did not stop";
     EXPECT_EQ(stop->message(), std::string(row.text) + "Whoami") << row.case_name;

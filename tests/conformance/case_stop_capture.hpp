@@ -4,10 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "case_model/case_descriptor.hpp"
-#include "cli/parse_cli.hpp"
+#include "vesk/case_runner/case_model.hpp"
+#include "vesk/grammar.hpp"
 
 namespace vesk::conformance::testing {
+
+using runner::CaseEntry;
+using runner::CaseStop;
 
 // The stop that the named case's checks make on `outcome`; empty when they all hold.
 // An unknown case name is a fault of the test itself and throws std::invalid_argument.

@@ -11,7 +11,7 @@ namespace {
 
 TEST(CliParseCasesOnGrammar, EveryCasePasses) {
   for (const CaseDescriptor& descriptor : cli_parse_catalogue()) {
-    const std::optional<CaseStop> stop = testing::stop_of_entry(descriptor.entry);
+    const std::optional<runner::CaseStop> stop = testing::stop_of_entry(descriptor.entry);
     EXPECT_FALSE(stop.has_value()) << descriptor.name << " stopped at line "
                                    << stop->location().line << ": " << stop->message();
   }

@@ -11,6 +11,8 @@
 namespace vesk::conformance {
 namespace {
 
+using runner::ExpectStopMode;
+
 struct Placement {
   std::string_view name;
   std::uint32_t line;
@@ -89,8 +91,6 @@ TEST(CliParseCatalogue, EveryDescriptorIsARunnableIntegrationCase) {
     EXPECT_FALSE(d.ignore);
     EXPECT_FALSE(d.ignore_message.has_value());
     EXPECT_EQ(d.expect_stop, ExpectStopMode::No);
-    EXPECT_FALSE(d.compile_fail);
-    EXPECT_FALSE(d.no_run);
     EXPECT_EQ(d.case_kind, CaseKind::Integration);
     EXPECT_EQ(d.source_path, "tests\\cli_parse");
     EXPECT_EQ(d.start_col, 4u);

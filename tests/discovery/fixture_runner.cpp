@@ -1,28 +1,21 @@
 // A runner over a three-case catalogue that has what cli_parse's own lacks: an ignored case and a
 // case expected to stop. The CTest registration of the cases is checked on it (run.sh in
 // tests/downstream).
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
-#include <string>
-#include <vector>
 
-#include "case_model/case_descriptor.hpp"
-#include "runner/environment.hpp"
-#include "runner/runner_entry.hpp"
+#include "vesk/case_runner.hpp"
 
 namespace {
 
-using vesk::conformance::CaseDescriptor;
+using vesk::runner::CaseDescriptor;
 
 void returns() {}
 
 void stops() {
-  throw vesk::conformance::CaseStop("stopped as expected", {"tests/discovery", 1, 1});
+  throw vesk::runner::CaseStop("stopped as expected", {"tests/discovery", 1, 1});
 }
 
-constexpr CaseDescriptor fixture_case(std::string_view name, vesk::conformance::CaseEntry entry) {
+constexpr CaseDescriptor fixture_case(std::string_view name, vesk::runner::CaseEntry entry) {
   CaseDescriptor descriptor;
   descriptor.name = name;
   descriptor.source_path = "tests/discovery/fixture_runner.cpp";
@@ -40,7 +33,7 @@ constexpr std::array<CaseDescriptor, 3> fixture_catalogue() {
                                       fixture_case("fixture_stops", stops)};
   cases[1].ignore = true;
   cases[1].ignore_message = "not on this machine";
-  cases[2].expect_stop = vesk::conformance::ExpectStopMode::YesWithText;
+  cases[2].expect_stop = vesk::runner::ExpectStopMode::YesWithText;
   cases[2].expect_stop_text = "as expected";
   return cases;
 }
@@ -50,9 +43,5 @@ constexpr std::array<CaseDescriptor, 3> kCatalogue = fixture_catalogue();
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
-  vesk::runner::ProcessStreams io;
-  io.stdout_is_terminal = ::isatty(io.stdout_fd) == 1;
-  std::exit(
-      vesk::runner::run_runner(args, vesk::runner::Environment::from_process(), kCatalogue, io));
+  return vesk::runner::run_main(argc, argv, kCatalogue);
 }

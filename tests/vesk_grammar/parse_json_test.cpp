@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/parse_cli.hpp"
 #include "scratch_directory.hpp"
 #include "tool_process.hpp"
+#include "vesk/grammar.hpp"
 
 namespace vesk::grammar_test {
 namespace {

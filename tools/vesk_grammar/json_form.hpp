@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "cli/parse_cli.hpp"
+#include "vesk/grammar.hpp"
 
 namespace vesk::grammar_tool {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/engine/matcher.hpp"
-#include "cli/parse_cli.hpp"
 #include "cli/text_form.hpp"
 #include "completion_scripts.hpp"
 #include "json_form.hpp"
@@ -17,6 +16,7 @@
 #include "reference_pages.hpp"
 #include "standard_output.hpp"
 #include "tool_command.hpp"
+#include "vesk/grammar.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // How a parse of vesk's words ends the process, shared by every form that shows a parse.
 #pragma once
 
-#include "cli/records.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::grammar_tool {
 

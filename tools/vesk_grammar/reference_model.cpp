@@ -4,8 +4,8 @@
 
 #include "cli/engine/help.hpp"
 #include "cli/engine/values.hpp"
-#include "cli/records.hpp"
 #include "grammar_view.hpp"
+#include "vesk/grammar/records.hpp"
 
 namespace vesk::grammar_tool {
 
@@ -140,7 +140,7 @@ Reference reference_of(const CommandSpec& root) {
        "The grammar rejected the command line; the message and the usage are printed on "
        "standard error."},
   };
-  for (const cli::engine::FailureKindRow& kind : cli::engine::kFailureKinds) {
+  for (const cli::detail::FailureKindRow& kind : cli::detail::kFailureKinds) {
     reference.exit_statuses[kind.informational ? 1 : 2].kinds.push_back(kind.name);
   }
   return reference;

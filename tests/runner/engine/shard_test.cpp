@@ -83,13 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "that shards a run sets both"}),
     [](const ::testing::TestParamInfo<ShardRow>& info) { return info.param.name; });
 
-constexpr conformance::CaseDescriptor named(std::string_view name) {
-  conformance::CaseDescriptor descriptor;
+constexpr runner::CaseDescriptor named(std::string_view name) {
+  runner::CaseDescriptor descriptor;
   descriptor.name = name;
   return descriptor;
 }
 
-constexpr std::array<conformance::CaseDescriptor, 7> kCases{
+constexpr std::array<runner::CaseDescriptor, 7> kCases{
     named("a"), named("b"), named("c"), named("d"), named("e"), named("f"), named("g")};
 
 Selection selection_of_all(std::size_t filtered_out) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "allocation_failure.hpp"
-#include "case_model/case_descriptor.hpp"
 #include "runner/runner_entry.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -21,8 +21,8 @@ using Variables = std::map<std::string, std::string, std::less<>>;
 
 constexpr std::string_view kOutOfMemory = "error: out of memory\n";
 
-conformance::CaseDescriptor test_case(std::string_view name, conformance::CaseEntry entry) {
-  conformance::CaseDescriptor descriptor;
+runner::CaseDescriptor test_case(std::string_view name, runner::CaseEntry entry) {
+  runner::CaseDescriptor descriptor;
   descriptor.name = name;
   descriptor.source_path = "tests\\entry";
   descriptor.start_line = 1;
@@ -44,7 +44,7 @@ void runs_out_of_memory() {
 void stops_when_memory_ran_out() {
   std::string message(100, 'm');
   testing::fail_allocations_after(0);
-  throw conformance::CaseStop(std::move(message), {"tests\\entry", 2, 4});
+  throw runner::CaseStop(std::move(message), {"tests\\entry", 2, 4});
 }
 
 // A file in memory that stands for standard output or standard error.
@@ -80,7 +80,7 @@ struct Ended {
 
 // One invocation with the runner's thread out of memory after `allocations` (never, when absent).
 Ended invoke(const std::vector<std::string>& argv, const Environment& environment,
-             std::span<const conformance::CaseDescriptor> catalogue,
+             std::span<const runner::CaseDescriptor> catalogue,
              std::optional<std::size_t> allocations) {
   const MemoryFile out;
   const MemoryFile err;
@@ -89,7 +89,7 @@ Ended invoke(const std::vector<std::string>& argv, const Environment& environmen
   const ProcessStreams io{out.fd(), err.fd(), false};
   if (allocations) testing::fail_allocations_after(*allocations);
   Ended ended;
-  ended.status = run_runner(argv, environment, catalogue, io);
+  ended.status = run_runner(argv, environment, catalogue, io).status;
   ended.ran_out = testing::allow_allocations();
   ended.out = out.text();
   ended.err = err.text();
@@ -125,8 +125,8 @@ class RunnerThreadOutOfMemory : public ::testing::TestWithParam<SweepRow> {};
 // each such run ends with the one line and 101, and what reached standard output is the start
 // of the complete report.
 TEST_P(RunnerThreadOutOfMemory, EndsWithOneErrorLineAtEveryAllocation) {
-  static const conformance::CaseDescriptor kCatalogue[] = {test_case("first_case", passes),
-                                                           test_case("second_case", passes)};
+  static const runner::CaseDescriptor kCatalogue[] = {test_case("first_case", passes),
+                                                      test_case("second_case", passes)};
   const SweepRow& row = GetParam();
   const Environment environment(row.variables);
   const Ended complete = invoke(row.argv, environment, kCatalogue, std::nullopt);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SweepRow>& info) { return std::string(info.param.name); });
 
 TEST(CaseOutOfMemory, IsThatCasesFailure) {
-  static const conformance::CaseDescriptor kCatalogue[] = {
+  static const runner::CaseDescriptor kCatalogue[] = {
       test_case("runs_out_of_memory", runs_out_of_memory),
       test_case("stops_when_memory_ran_out", stops_when_memory_ran_out),
       test_case("passes", passes)};

@@ -7,9 +7,9 @@
 namespace vesk::runner {
 namespace {
 
-using conformance::CaseDescriptor;
-using conformance::CaseKind;
-using conformance::ExpectStopMode;
+using runner::CaseDescriptor;
+using runner::CaseKind;
+using runner::ExpectStopMode;
 using std::chrono::milliseconds;
 
 CaseDescriptor marked(ExpectStopMode mode, std::string_view text = "") {

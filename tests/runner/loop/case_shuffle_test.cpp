@@ -21,7 +21,7 @@ class Selection {
     for (const std::string& name : names_) {
       descriptors_.emplace_back().name = name;
     }
-    for (const conformance::CaseDescriptor& descriptor : descriptors_) {
+    for (const runner::CaseDescriptor& descriptor : descriptors_) {
       cases_.push_back(SelectedCase{&descriptor, false});
     }
   }
@@ -37,7 +37,7 @@ class Selection {
 
  private:
   std::vector<std::string> names_;
-  std::deque<conformance::CaseDescriptor> descriptors_;
+  std::deque<runner::CaseDescriptor> descriptors_;
   std::vector<SelectedCase> cases_;
 };
 

@@ -7,7 +7,7 @@
 namespace vesk::runner {
 namespace {
 
-const conformance::SourceLocation kLocation{"tests\\cli_parse", 102, 4};
+const runner::SourceLocation kLocation{"tests\\cli_parse", 102, 4};
 
 TEST(FailureReport, NamesThreadLocationAndMessage) {
   EXPECT_EQ(messages::failure_report("parse_send_with_reply_to", 4242, kLocation,
@@ -26,7 +26,7 @@ TEST(FailureReport, FirstReportAddsOneHintLine) {
 }
 
 TEST(Notes, ReturnedInsteadOfStoppingEndsWithLocation) {
-  conformance::CaseDescriptor descriptor;
+  runner::CaseDescriptor descriptor;
   descriptor.name = "parse_ring";
   descriptor.source_path = "tests\\cli_parse";
   descriptor.start_line = 173;

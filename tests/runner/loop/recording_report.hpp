@@ -37,8 +37,8 @@ class RecordingReport : public RunReport {
   std::size_t run_begin_calls = 0;
   std::size_t announced_count = 0;
   std::optional<std::uint64_t> announced_seed;
-  std::function<void(const conformance::CaseDescriptor&)> on_slow;  // called after recording
-  std::function<void(const CompletedCase&)> on_done;                // called after recording
+  std::function<void(const runner::CaseDescriptor&)> on_slow;  // called after recording
+  std::function<void(const CompletedCase&)> on_done;           // called after recording
   // events.size() at each flush, so a flush after the event at index i holds a value above i.
   std::vector<std::size_t> flushes;
   std::function<void()> on_flush;  // called after recording
@@ -48,10 +48,10 @@ class RecordingReport : public RunReport {
     announced_count = case_count;
     announced_seed = seed;
   }
-  void on_case_begin(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_begin(const runner::CaseDescriptor& descriptor) override {
     events.push_back("begin " + std::string(descriptor.name));
   }
-  void on_case_slow(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_slow(const runner::CaseDescriptor& descriptor) override {
     events.push_back("slow " + std::string(descriptor.name));
     if (on_slow) {
       on_slow(descriptor);

@@ -30,13 +30,13 @@
 namespace vesk::runner {
 namespace {
 
-using conformance::CaseStop;
-using conformance::ExpectStopMode;
+using runner::CaseStop;
+using runner::ExpectStopMode;
 
 constexpr std::size_t kCatalogueSize = 10'000;
 constexpr std::string_view kNamePrefix = "mixed_";  // + number; fits a system thread name
 constexpr std::string_view kWantedText = "wanted";
-constexpr conformance::SourceLocation kStopLocation{testing::kTestSource, 7, 9};
+constexpr runner::SourceLocation kStopLocation{testing::kTestSource, 7, 9};
 constexpr std::size_t kBigPieces = 1024;  // of kBigPieceBytes each: one megabyte per big case
 constexpr std::size_t kBigPieceBytes = 1024;
 
@@ -205,7 +205,7 @@ class MixedCatalogue {
 
  private:
   std::deque<std::string> names_;
-  std::deque<conformance::CaseDescriptor> descriptors_;
+  std::deque<runner::CaseDescriptor> descriptors_;
   std::vector<SelectedCase> selection_;
 };
 
@@ -264,8 +264,8 @@ std::string first_difference(const std::string& actual, const std::string& expec
     const std::string id = done.output.substr(id_at, id_end - id_at);
     expected += "tid " + id + "\n";
     const bool by_value = behaviour == Behaviour::ThrowsValue;
-    const conformance::SourceLocation location =
-        by_value ? conformance::SourceLocation{testing::kTestSource, 1, 4} : kStopLocation;
+    const runner::SourceLocation location =
+        by_value ? runner::SourceLocation{testing::kTestSource, 1, 4} : kStopLocation;
     const std::string message =
         by_value ? messages::stop_with_non_text_value() : stop_message(behaviour, number);
     const std::string name(done.descriptor->name);
@@ -287,10 +287,10 @@ class FanOutReport : public RunReport {
   void on_run_begin(std::size_t count, std::optional<std::uint64_t> seed) override {
     for (RunReport* writer : writers_) writer->on_run_begin(count, seed);
   }
-  void on_case_begin(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_begin(const runner::CaseDescriptor& descriptor) override {
     for (RunReport* writer : writers_) writer->on_case_begin(descriptor);
   }
-  void on_case_slow(const conformance::CaseDescriptor& descriptor) override {
+  void on_case_slow(const runner::CaseDescriptor& descriptor) override {
     for (RunReport* writer : writers_) writer->on_case_slow(descriptor);
   }
   void on_case_done(const CompletedCase& done, const RunState& state) override {

@@ -18,7 +18,7 @@ namespace {
 
 void passes() {}
 void stops() {
-  throw conformance::CaseStop("stress failure", {testing::kTestSource, 3, 4});
+  throw runner::CaseStop("stress failure", {testing::kTestSource, 3, 4});
 }
 
 // Names and descriptors that live for the whole process, as the real catalogue does.
@@ -41,7 +41,7 @@ class SyntheticCatalogue {
 
  private:
   std::deque<std::string> names_;
-  std::deque<conformance::CaseDescriptor> descriptors_;
+  std::deque<runner::CaseDescriptor> descriptors_;
   std::vector<SelectedCase> selection_;
 };
 

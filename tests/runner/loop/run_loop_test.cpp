@@ -28,9 +28,9 @@ namespace vesk::runner {
 namespace {
 
 using namespace std::chrono_literals;
-using conformance::CaseDescriptor;
-using conformance::CaseStop;
-using conformance::ExpectStopMode;
+using runner::CaseDescriptor;
+using runner::CaseStop;
+using runner::ExpectStopMode;
 using testing::Gate;
 using testing::RecordingReport;
 using testing::select_all;
@@ -193,7 +193,7 @@ std::regex report_pattern(std::string_view name, std::string_view location,
 // `count` cases named `prefix` and a number, all with the same entry. Keep it in static storage:
 // the descriptors point into the names, and a case thread may outlive its test.
 struct NumberedCases {
-  NumberedCases(const std::string& prefix, int count, conformance::CaseEntry entry) {
+  NumberedCases(const std::string& prefix, int count, runner::CaseEntry entry) {
     for (int i = 0; i < count; ++i) {
       cases.push_back(test_case(names.emplace_back(prefix + std::to_string(i)), entry));
     }

@@ -7,19 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/loop/run_loop_system.hpp"
 #include "runner/options/select_cases.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner::testing {
 
 inline constexpr std::string_view kTestSource = "tests\\loop";
 
-constexpr conformance::CaseDescriptor test_case(
-    std::string_view name, conformance::CaseEntry entry,
-    conformance::ExpectStopMode expect_stop = conformance::ExpectStopMode::No,
+constexpr runner::CaseDescriptor test_case(
+    std::string_view name, runner::CaseEntry entry,
+    runner::ExpectStopMode expect_stop = runner::ExpectStopMode::No,
     std::string_view expect_stop_text = {}) {
-  conformance::CaseDescriptor descriptor;
+  runner::CaseDescriptor descriptor;
   descriptor.name = name;
   descriptor.expect_stop = expect_stop;
   descriptor.expect_stop_text = expect_stop_text;
@@ -32,9 +32,9 @@ constexpr conformance::CaseDescriptor test_case(
   return descriptor;
 }
 
-inline std::vector<SelectedCase> select_all(std::span<const conformance::CaseDescriptor> cases) {
+inline std::vector<SelectedCase> select_all(std::span<const runner::CaseDescriptor> cases) {
   std::vector<SelectedCase> selection;
-  for (const conformance::CaseDescriptor& descriptor : cases) {
+  for (const runner::CaseDescriptor& descriptor : cases) {
     selection.push_back(SelectedCase{&descriptor, false});
   }
   return selection;

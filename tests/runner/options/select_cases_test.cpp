@@ -11,7 +11,7 @@
 namespace vesk::runner {
 namespace {
 
-using conformance::CaseDescriptor;
+using runner::CaseDescriptor;
 
 constexpr std::array<std::string_view, 43> kCaseNames{"parse_ask_alias",
                                                       "parse_cleanup_session",
@@ -186,7 +186,7 @@ TEST_P(SelectByMarking, AppliesTheIgnoredModeAndTheStopExclusion) {
   std::array<CaseDescriptor, 3> catalogue{case_named("plain"), case_named("skipped"),
                                           case_named("stops")};
   catalogue[1].ignore = true;
-  catalogue[2].expect_stop = conformance::ExpectStopMode::YesWithText;
+  catalogue[2].expect_stop = runner::ExpectStopMode::YesWithText;
   catalogue[2].expect_stop_text = "boom";
   RunOptions options;
   GetParam().configure(options);

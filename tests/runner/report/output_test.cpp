@@ -43,7 +43,7 @@ class Descriptor {
     value.name = name;
     value.ignore_message = ignore_message;
   }
-  conformance::CaseDescriptor value;
+  runner::CaseDescriptor value;
 };
 
 TEST(FdOutputDevice, FullDeviceRaisesNoSpace) {

@@ -17,9 +17,9 @@ std::chrono::nanoseconds seconds(double value) {
   return std::chrono::nanoseconds(static_cast<std::int64_t>(value * 1e9 + 0.5));
 }
 
-const conformance::CaseDescriptor& Scenario::add_case(std::string name, std::uint32_t line) {
+const runner::CaseDescriptor& Scenario::add_case(std::string name, std::uint32_t line) {
   const std::string& stored = names.emplace_back(std::move(name));
-  conformance::CaseDescriptor descriptor;
+  runner::CaseDescriptor descriptor;
   descriptor.name = stored;
   descriptor.source_path = "tests\\cli_parse";
   descriptor.start_line = line;
@@ -70,7 +70,7 @@ bool drive_run(RunReport& report, const Scenario& scenario) {
   state.show_output = scenario.show_output;
   report.on_run_begin(scenario.script.size(), scenario.seed);
   for (const ScriptedCase& scripted : scenario.script) {
-    const conformance::CaseDescriptor& descriptor = scenario.descriptors.at(scripted.descriptor);
+    const runner::CaseDescriptor& descriptor = scenario.descriptors.at(scripted.descriptor);
     report.on_case_begin(descriptor);
     if (scripted.slow) report.on_case_slow(descriptor);
     const CompletedCase done{&descriptor, scripted.result, scripted.exec_time, scripted.output};
@@ -85,7 +85,7 @@ bool drive_run(RunReport& report, const Scenario& scenario) {
 void drive_listing(RunReport& report, const Scenario& scenario) {
   ListingCounters counters;
   report.on_listing_begin();
-  for (const conformance::CaseDescriptor& descriptor : scenario.descriptors) {
+  for (const runner::CaseDescriptor& descriptor : scenario.descriptors) {
     report.on_case_listed(descriptor, "test");
     ++counters.tests;
     if (descriptor.ignore) ++counters.ignored;

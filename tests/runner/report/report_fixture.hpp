@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "case_model/case_descriptor.hpp"
 #include "runner/report/color_palette.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
+#include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner::testing {
 
@@ -39,14 +39,14 @@ struct ScriptedCase {
 
 struct Scenario {
   std::deque<std::string> names;  // stable storage for the descriptors' names
-  std::deque<conformance::CaseDescriptor> descriptors;
+  std::deque<runner::CaseDescriptor> descriptors;
   std::vector<ScriptedCase> script;  // in completion order
   std::size_t filtered_out = 0;
   std::optional<std::uint64_t> seed;
   bool show_output = false;
   std::chrono::nanoseconds exec_time{};
 
-  const conformance::CaseDescriptor& add_case(std::string name, std::uint32_t line);
+  const runner::CaseDescriptor& add_case(std::string name, std::uint32_t line);
 };
 
 // Six cases, one of each outcome and several kinds of awkward output.

@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli/engine/failure.hpp"
-#include "cli/record_fields.hpp"
+#include "vesk/grammar/detail/record_fields.hpp"
+#include "vesk/grammar/parse_failure.hpp"
 
 namespace vesk::cli {
 
@@ -438,12 +438,5 @@ struct Cli {
   std::optional<Commands> command;
   bool operator==(const Cli&) const = default;
 };
-
-// What went wrong, or which informational outcome ended the parse: the engine's failure kinds,
-// with their names (`to_string`) and `is_informational` beside them.
-using ParseFailureKind = engine::FailureKind;
-using ParseFailure = engine::ParseFailure;
-using engine::is_informational;
-using engine::to_string;
 
 }  // namespace vesk::cli

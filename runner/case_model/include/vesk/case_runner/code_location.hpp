@@ -1,4 +1,4 @@
-// Where a check stands in the runner's source. It is std::source_location wherever the standard
+// Where a statement stands in its source. It is std::source_location wherever the standard
 // library provides it; clang 14 with libstdc++ 12 does not, and then the same builtins give a
 // type with the same interface.
 #pragma once

@@ -1,0 +1,33 @@
+// The case runner for any catalogue of cases: filters, listing, worker threads with captured
+// output, four report formats, colour, a log file, shuffling, time limits, the test engines'
+// protocols, and exit status 0 or 101.
+//
+//   void adds_up() { if (1 + 1 != 2) vesk::runner::fail("1 + 1 is not 2"); }
+//
+//   int main(int argc, char** argv) {
+//     static const vesk::runner::CaseDescriptor cases[] = {
+//         vesk::runner::describe_case("adds_up", adds_up),
+//     };
+//     return vesk::runner::run_main(argc, argv, cases);
+//   }
+//
+// The program's `--help` lists the options; cases are matched and reported by name.
+#pragma once
+
+#include <span>
+
+#include "vesk/case_runner/case_model.hpp"
+
+namespace vesk::runner {
+
+// Runs the program's command line over `catalogue` (constant data that lives for the whole
+// process; cases are listed and run in its order) and returns the exit status: 0 after help, a
+// listing or a run without failures, 101 otherwise. Reads the process's environment, writes the
+// report to standard output and errors to standard error, and treats a reader that goes away or
+// a file-size limit as an output error, not as a reason to die (SIGPIPE and SIGXFSZ are ignored
+// from the first call on). When a fail-fast run ends while cases are still running, their
+// threads cannot be stopped: run_main then ends the process itself with the run's status,
+// instead of returning into a program whose objects those cases may still use.
+int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue);
+
+}  // namespace vesk::runner
