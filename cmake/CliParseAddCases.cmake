@@ -34,6 +34,18 @@ function(_cli_parse_quoted out_var text)
   set(${out_var} "[${equals}[${text}]${equals}]" PARENT_SCOPE)
 endfunction()
 
+# Moves the first line of the text in `rest_var`, whose every line ends in a line feed, into
+# `line_var`. A listing is read this way, never as a CMake list, which would split a name at a
+# semicolon and join lines inside square brackets.
+function(_cli_parse_pop_line rest_var line_var)
+  string(FIND "${${rest_var}}" "\n" end)
+  string(SUBSTRING "${${rest_var}}" 0 ${end} line)
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${${rest_var}}" ${end} -1 rest)
+  set(${line_var} "${line}" PARENT_SCOPE)
+  set(${rest_var} "${rest}" PARENT_SCOPE)
+endfunction()
+
 # The listed cases as "name: kind" lines, one per line with a line feed after each; a failing
 # listing stops with the runner's own error output.
 function(_cli_parse_listing out_var executable working_dir timeout)
@@ -56,14 +68,9 @@ function(_cli_parse_listing out_var executable working_dir timeout)
   if(NOT listing STREQUAL "" AND NOT listing MATCHES "\n$")
     string(APPEND listing "\n")
   endif()
-  # Checked line by line without turning the listing into a CMake list, which would split a name
-  # at a semicolon and join lines inside square brackets.
   set(rest "${listing}")
   while(NOT rest STREQUAL "")
-    string(FIND "${rest}" "\n" end)
-    string(SUBSTRING "${rest}" 0 ${end} line)
-    math(EXPR end "${end} + 1")
-    string(SUBSTRING "${rest}" ${end} -1 rest)
+    _cli_parse_pop_line(rest line)
     if(NOT line MATCHES "^[^ \n]+: [a-z]+$")
       message(FATAL_ERROR
         "Listing the cases of ${executable} (${arguments}) gave a line that names no case: "
@@ -122,10 +129,7 @@ function(cli_parse_add_cases registration base test_prefix test_suffix working_d
   set(names "")
   set(rest "${listed}")
   while(NOT rest STREQUAL "")
-    string(FIND "${rest}" "\n" end)
-    string(SUBSTRING "${rest}" 0 ${end} line)
-    math(EXPR end "${end} + 1")
-    string(SUBSTRING "${rest}" ${end} -1 rest)
+    _cli_parse_pop_line(rest line)
     string(REGEX MATCH "^(.*): ([a-z]+)$" matched "${line}")
     set(name "${CMAKE_MATCH_1}")
     set(kind "${CMAKE_MATCH_2}")

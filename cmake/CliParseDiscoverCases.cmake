@@ -22,10 +22,10 @@
 # that the runner reports as ignored is registered too and shows as skipped; a case expected to
 # stop passes when it stops, as the runner decides. Every test carries the label of the kind that
 # the listing names ("test"), and the PROPERTIES given. With XML_OUTPUT_DIR, each test gets
-# XML_OUTPUT_FILE=<dir>/<test name>.xml in its environment, and the runner writes the test's junit
-# file there. When ctest reads the tests, the variable TEST_LIST (default <TARGET>_TESTS) holds
-# their names as a CMake list, except names that a list cannot hold (an unmatched square bracket,
-# a trailing backslash). A listing that fails (a status other than 0, or a line that is not a
+# XML_OUTPUT_FILE=<dir>/<test name>.xml in its environment (beside the items of an ENVIRONMENT among
+# the PROPERTIES), and the runner writes the test's junit file there. When ctest reads the tests,
+# the variable TEST_LIST (default <TARGET>_TESTS) holds their names as a CMake list, except names
+# that a list cannot hold (square brackets that do not pair, a trailing backslash). A listing that fails (a status other than 0, or a line that is not a
 # listed case) stops ctest with the runner's own error output instead of registering nothing.
 # DISCOVERY_TIMEOUT (whole seconds, default 5) bounds each listing.
 #
@@ -33,8 +33,7 @@
 # (brackets, semicolons, quotes, `$`, line feeds): EXTRA_ARGS "[" "--skip" "]" are three
 # arguments of the test. Generator expressions are not evaluated in them.
 include_guard(GLOBAL)
-# The functions keep the policies of this CMake version wherever they are called from: ctest reads
-# the generated scripts with no policy set at all.
+# The function keeps the policies of this CMake version, whatever those of the calling project.
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 
@@ -141,6 +140,8 @@ function(cli_parse_discover_cases target)
   # The executable's path is the only generated text; every other piece of the registration is
   # written as it was given, into a script that ctest includes and a POST_BUILD step runs.
   file(GENERATE OUTPUT "${base}_executable.txt" CONTENT "$<TARGET_FILE:${target}>")
+  # Found beside this file, not through a variable of the directory that included it: the caller
+  # may be a parent project of that directory.
   _cli_parse_quoted(add_cases "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CliParseAddCases.cmake")
   set(call "include(${add_cases})\ncli_parse_add_cases(\"\${CMAKE_CURRENT_LIST_FILE}\"")
   foreach(name IN ITEMS base arg_TEST_PREFIX arg_TEST_SUFFIX arg_WORKING_DIRECTORY arg_TEST_LIST
