@@ -1,6 +1,7 @@
-// A runner over a three-case catalogue that has what cli_parse's own lacks: an ignored case and a
-// case expected to stop. The CTest registration of the cases is checked on it (run.sh in
-// tests/downstream).
+// A runner over a four-case catalogue that has what cli_parse's own lacks: an ignored case, a case
+// expected to stop, and a case whose name holds what a generated CMake script must quote (square
+// brackets, the closing of a bracket argument, a quote, a backslash, a semicolon, a variable
+// reference). The CTest registration of the cases is checked on it (run.sh in tests/downstream).
 #include <array>
 
 #include "vesk/case_runner.hpp"
@@ -27,10 +28,10 @@ constexpr CaseDescriptor fixture_case(std::string_view name, vesk::runner::CaseE
   return descriptor;
 }
 
-constexpr std::array<CaseDescriptor, 3> fixture_catalogue() {
-  std::array<CaseDescriptor, 3> cases{fixture_case("fixture_passes", returns),
-                                      fixture_case("fixture_ignored", returns),
-                                      fixture_case("fixture_stops", stops)};
+constexpr std::array<CaseDescriptor, 4> fixture_catalogue() {
+  std::array<CaseDescriptor, 4> cases{
+      fixture_case("fixture_passes", returns), fixture_case("fixture_ignored", returns),
+      fixture_case("fixture_stops", stops), fixture_case(R"(fixture_odd[[]==]"\;${x})", returns)};
   cases[1].ignore = true;
   cases[1].ignore_message = "not on this machine";
   cases[2].expect_stop = vesk::runner::ExpectStopMode::YesWithText;
@@ -38,7 +39,7 @@ constexpr std::array<CaseDescriptor, 3> fixture_catalogue() {
   return cases;
 }
 
-constexpr std::array<CaseDescriptor, 3> kCatalogue = fixture_catalogue();
+constexpr std::array<CaseDescriptor, 4> kCatalogue = fixture_catalogue();
 
 }  // namespace
 

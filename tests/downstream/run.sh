@@ -5,7 +5,14 @@
 #      test runs exactly its own case;
 #   2. on a runner with an ignored case and a case expected to stop, the ignored case is reported
 #      as skipped, the other two pass, and every test carries the label of its kind;
-#   3. a listing that fails stops ctest with the runner's error line.
+#   3. a listing that fails stops ctest with the runner's error line;
+#   4. TEST_SUFFIX, WORKING_DIRECTORY, TEST_LIST and XML_OUTPUT_DIR reach the tests, and
+#      DISCOVERY_MODE POST_BUILD lists when the runner is built;
+#   5. prefixes, extra arguments and listed names that would end or escape the generated scripts'
+#      quoting stay exactly their text;
+#   6. refused registrations fail at configure time with their reason;
+#   7. a runner replaced by a different one with an older time is listed again;
+#   8. the module works when the package was loaded in another directory (a subproject).
 # Usage: run.sh BUILD_DIR FIXTURE_RUNNER
 set -euo pipefail
 
@@ -23,6 +30,11 @@ fail() {
 
 expect_in() {  # FILE TEXT
   grep -qF -- "$2" "$1" || fail "expected \"$2\" in the output of $(basename "$1")" "$1"
+}
+
+expect_words() {  # FILE TEXT: TEXT in the file, wherever CMake's message wrapped its lines
+  tr -s '[:space:]' ' ' <"$1" | grep -qF -- "$2" ||
+    fail "expected \"$2\" in the output of $(basename "$1")" "$1"
 }
 
 expect_line() {  # FILE EXTENDED-REGEX
@@ -51,16 +63,26 @@ expect_in "$work/one.log" "Test timeout computed to be: 60"
 expect_in "$work/one.log" "test parse_live_start ... ok"
 expect_in "$work/one.log" "100% tests passed, 0 tests failed out of 1"
 
+fixture() {  # NAME SCENARIO [CMAKE ARGS...]: the fixture runner registered as SCENARIO says
+  local name=$1 scenario=$2
+  shift 2
+  configure "$name" -DDOWNSTREAM_SCENARIO="$scenario" -DDOWNSTREAM_RUNNER="$fixture_runner" "$@"
+}
+
+# The name of the fixture's case that holds what the generated scripts must quote.
+odd='fixture_odd[[]==]"\;${x}'
+
 # 2. Ignored and expected-to-stop cases, and the labels.
-configure kinds -DDOWNSTREAM_RUNNER="$fixture_runner"
+fixture kinds kinds
 ctest --test-dir "$work/kinds" >"$work/kinds.log" 2>&1 || fail "ctest over the fixture" "$work/kinds.log"
 expect_line "$work/kinds.log" 'fixture\.fixture_passes \.+ +Passed'
 expect_line "$work/kinds.log" 'fixture\.fixture_stops \.+ +Passed'
 expect_line "$work/kinds.log" 'fixture\.fixture_ignored \.+\*+Skipped'
-expect_line "$work/kinds.log" 'fixture\.fixture_ignored \(Skipped\)' 
-expect_in "$work/kinds.log" "100% tests passed, 0 tests failed out of 3"
+expect_line "$work/kinds.log" 'fixture\.fixture_ignored \(Skipped\)'
+expect_in "$work/kinds.log" "fixture.$odd ."
+expect_in "$work/kinds.log" "100% tests passed, 0 tests failed out of 4"
 ctest --test-dir "$work/kinds" -N -L '^test$' >"$work/labels.log" 2>&1
-expect_in "$work/labels.log" "Total Tests: 3"
+expect_in "$work/labels.log" "Total Tests: 4"
 
 # 3. A listing that fails: the runner refuses to start when the file that an engine asks it to
 #    create cannot be created, with status 101 and its error line.
@@ -72,4 +94,83 @@ fi
 expect_in "$work/refused.log" "failed with status 101"
 expect_in "$work/refused.log" "error: cannot write the file that TEST_PREMATURE_EXIT_FILE names ($work/no/such/directory/marker): not found (os error 2)"
 
-echo "downstream: 43 cases passed; skipped, expected-stop and labels right; failing listing refused"
+# 4. The options. The odd name's test runs its own case: the name reached the runner unchanged.
+fixture options options
+ctest --test-dir "$work/options" -V >"$work/options.log" 2>&1 || fail "ctest with the options" "$work/options.log"
+expect_line "$work/options.log" 'fixture\.fixture_passes\.sfx \.+ +Passed'
+expect_in "$work/options.log" "100% tests passed, 0 tests failed out of 4"
+expect_in "$work/options.log" "Working Directory: $work/options/cwd"
+expect_in "$work/options.log" "test $odd ... ok"
+for name in fixture_passes fixture_ignored fixture_stops "$odd"; do
+  [[ -s "$work/options/xml/fixture.$name.sfx.xml" ]] || fail "no junit file for $name" "$work/options.log"
+done
+expect_in "$work/options/xml/fixture.fixture_stops.sfx.xml" 'name="fixture_stops" time='
+printf '%s\n' fixture.fixture_passes.sfx fixture.fixture_ignored.sfx fixture.fixture_stops.sfx \
+  "fixture.$odd.sfx" >"$work/expected_test_list.txt"
+diff "$work/expected_test_list.txt" "$work/options/test_list.txt" >"$work/test_list.diff" ||
+  fail "TEST_LIST" "$work/test_list.diff"
+
+# POST_BUILD: before the build one test says the runner is not built; the build lists (a listing
+# that fails, fails the build), and ctest then reads the tests without listing again.
+fixture post_build post_build
+ctest --test-dir "$work/post_build" -N >"$work/not_built.log" 2>&1 || fail "ctest -N before the build" "$work/not_built.log"
+expect_in "$work/not_built.log" "built.NOT_BUILT"
+if TEST_PREMATURE_EXIT_FILE="$work/no/such/directory/marker" \
+  cmake --build "$work/post_build" >"$work/post_build_refused.log" 2>&1; then
+  fail "the build passed although its listing failed" "$work/post_build_refused.log"
+fi
+expect_in "$work/post_build_refused.log" "error: cannot write the file that TEST_PREMATURE_EXIT_FILE names"
+cmake --build "$work/post_build" >"$work/post_build.log" 2>&1 || fail "building the runner" "$work/post_build.log"
+TEST_PREMATURE_EXIT_FILE="$work/no/such/directory/marker" \
+  ctest --test-dir "$work/post_build" -N >"$work/post_build_listed.log" 2>&1 ||
+  fail "ctest listed again after the build" "$work/post_build_listed.log"
+expect_in "$work/post_build_listed.log" "Total Tests: 4"
+ctest --test-dir "$work/post_build" >"$work/post_build_run.log" 2>&1 || fail "ctest after the build" "$work/post_build_run.log"
+expect_in "$work/post_build_run.log" "100% tests passed, 0 tests failed out of 4"
+
+# 5. Hostile texts: a prefix that closes a bracket argument and adds a command, an extra argument
+#    that closes one, and extra arguments that a CMake list would merge into one.
+fixture hostile hostile
+ctest --test-dir "$work/hostile" -V >"$work/hostile.log" 2>&1 || fail "ctest over hostile texts" "$work/hostile.log"
+expect_in "$work/hostile.log" "100% tests passed, 0 tests failed out of 12"
+expect_line "$work/hostile.log" 'x\]==\] message\(FATAL_ERROR INJECTED\) #fixture_passes \.+ +Passed'
+expect_in "$work/hostile.log" '"--exact" "fixture_passes" "a]==]b"'
+expect_in "$work/hostile.log" '"--exact" "fixture_passes" "[" "--skip" "]"'
+
+# 6. Refused at configure time, with the reason.
+refused_configure() {  # NAME EXPECTED-TEXT SCENARIO [CMAKE ARGS...]
+  local name=$1 expected=$2 scenario=$3
+  shift 3
+  if cmake -S "$here" -B "$work/$name" -DCMAKE_PREFIX_PATH="$work/prefix" \
+    -DDOWNSTREAM_SCENARIO="$scenario" -DDOWNSTREAM_RUNNER="$fixture_runner" "$@" \
+    >"$work/$name.configure.log" 2>&1; then
+    fail "configuring $name passed" "$work/$name.configure.log"
+  fi
+  expect_words "$work/$name.configure.log" "$expected"
+}
+for timeout in 0 -1 abc; do
+  refused_configure "timeout_$timeout" \
+    "DISCOVERY_TIMEOUT takes a whole number of seconds above 0 (was \"$timeout\")" \
+    kinds -DDOWNSTREAM_TIMEOUT="$timeout"
+done
+refused_configure imported_post_build \
+  "but downstream_runner is imported, not built here: use DISCOVERY_MODE PRE_TEST" imported_post_build
+
+# 7. The runner replaced by a copy of another runner, older than the first listing.
+cp -p "$fixture_runner" "$work/swapped_runner"
+configure swapped -DDOWNSTREAM_SCENARIO=kinds -DDOWNSTREAM_RUNNER="$work/swapped_runner"
+ctest --test-dir "$work/swapped" -N >"$work/swapped_first.log" 2>&1
+expect_in "$work/swapped_first.log" "Total Tests: 4"
+cp -p "$work/prefix/bin/cli_parse" "$work/older_runner"
+touch -d "2001-01-01" "$work/older_runner"
+cp -p "$work/older_runner" "$work/swapped_runner"
+ctest --test-dir "$work/swapped" -N >"$work/swapped.log" 2>&1
+expect_in "$work/swapped.log" "Total Tests: 43"
+
+# 8. The package loaded in a subdirectory, the cases registered from the top directory.
+fixture subproject subproject
+ctest --test-dir "$work/subproject" >"$work/subproject.log" 2>&1 || fail "ctest as a subproject" "$work/subproject.log"
+expect_in "$work/subproject.log" "100% tests passed, 0 tests failed out of 4"
+
+echo "downstream: 43 cases passed; skipped, expected-stop and labels right; failing listing refused;" \
+  "options, POST_BUILD, hostile texts, refusals, re-listing and subproject use right"
