@@ -41,14 +41,16 @@ for deb in "$runtime_deb" "$development_deb"; do
   dpkg-deb --field "$deb"
   dpkg-deb --contents "$deb"
 done
+runtime_files=$(dpkg-deb --contents "$runtime_deb")
+development_files=$(dpkg-deb --contents "$development_deb")
 [[ $(dpkg-deb --field "$development_deb" Depends) == "$runtime (= $version)" ]] ||
   fail "$development does not depend on $runtime (= $version)"
 # The executables with a manual page each, and vesk's page, are in the runtime package.
 for path in bin/cli_parse bin/vesk-parse bin/vesk-grammar share/man/man1/cli_parse.1.gz \
   share/man/man1/vesk-parse.1.gz share/man/man1/vesk-grammar.1.gz share/man/man1/vesk.1.gz; do
-  dpkg-deb --contents "$runtime_deb" | grep -q " \./usr/$path\$" || fail "$runtime lacks /usr/$path"
+  grep -q " \./usr/$path\$" <<<"$runtime_files" || fail "$runtime lacks /usr/$path"
 done
-dpkg-deb --contents "$development_deb" | grep -q ' \./usr/lib/cmake/vesk_cli_parse/vesk_cli_parse-config\.cmake$' ||
+grep -q ' \./usr/lib/cmake/vesk_cli_parse/vesk_cli_parse-config\.cmake$' <<<"$development_files" ||
   fail "$development lacks the CMake package"
 
 # Errors, and an executable without its manual page, fail the check; the rest is shown.
