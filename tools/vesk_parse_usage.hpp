@@ -15,8 +15,8 @@ inline constexpr std::string_view kDescription =
     "vesk-parse has no options of its own, so \"vesk-parse --help\" shows vesk's help. A command "
     "line that the grammar reads as a record prints the record's text form on one line, \"None\" "
     "for a record without command (the words \"--\" alone). A failure prints the failure's kind "
-    "(MissingRequired, UnknownArgument, ...) on the first line, then the grammar's message; help "
-    "and the version are failures of the kinds DisplayHelp and DisplayVersion.";
+    "(MissingRequired, UnknownSubcommand, ...) on the first line, then the grammar's message; "
+    "help and the version are failures too, of the kinds listed under status 0.";
 
 // The exit statuses, as the program returns them.
 inline constexpr int kStatusShown = 0;

@@ -59,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "--color auto|always|never", "-h, --help", "--logfile PATH", "-Z unstable-options",
                  "Experimental: refused unless -Z unstable-options",
                  "always = always colorize output;", "expect_stop", "101"}},
-        PageRow{"vesk-parse", {"vesk-parse [WORD]...", "DisplayHelp", "EXIT STATUS"}},
+        PageRow{"vesk-parse", {"vesk-parse [WORD]...", "Failure kinds:"}},
         PageRow{"vesk-grammar",
                 {"vesk-grammar completion bash", "vesk-grammar parse [OPTIONS] [WORD]...", "--json",
-                 "SOURCE_DATE_EPOCH", "UnknownSubcommand"}}),
+                 "SOURCE_DATE_EPOCH", "Failure kinds:"}}),
     [](const ::testing::TestParamInfo<PageRow>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = (c == '-') ? '_' : c;

@@ -55,9 +55,9 @@ TEST(RoffText, HostileTextRendersInGroff) {
       {"groff", "-man", "-ww", "-Tutf8", (scratch.path() / "fixture.1").string()}, scratch.path());
   EXPECT_EQ(groff.exit_status, 0);
   EXPECT_EQ(groff.err, "");
-  EXPECT_NE(groff.out.find("\U00010000 and \U0001F600 beyond"), std::string::npos) << groff.out;
-  EXPECT_NE(groff.out.find("\u2019br"), std::string::npos) << groff.out;  // groff's typographic '
-  EXPECT_NE(groff.out.find(".ab aborted"), std::string::npos) << groff.out;
+  EXPECT_NE(groff.out.find("\U00010000 and \U0001F600 beyond the plane.  'br .ab aborted"),
+            std::string::npos)
+      << groff.out;
   EXPECT_NE(groff.out.find(".so /nonexistent"), std::string::npos) << groff.out;
 }
 

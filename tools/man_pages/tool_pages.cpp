@@ -9,6 +9,20 @@
 
 namespace vesk::man_pages {
 
+namespace {
+
+// " Failure kinds: A, B." for the grammar's kinds that are (or are not) help or the version.
+std::string failure_kinds(bool informational) {
+  std::string text;
+  for (const cli::engine::FailureKindRow& row : cli::engine::kFailureKinds) {
+    if (row.informational != informational) continue;
+    text += (text.empty() ? " Failure kinds: " : ", ") + std::string(row.name);
+  }
+  return text + ".";
+}
+
+}  // namespace
+
 std::string vesk_parse_page(std::string_view version, std::string_view date) {
   std::string out = roff::page_head({.comment = "The manual of vesk-parse, generated from its "
                                                 "usage declarations.",
@@ -20,7 +34,10 @@ std::string vesk_parse_page(std::string_view version, std::string_view date) {
   out += ".SH DESCRIPTION\n" + roff::lines(parse_tool::kDescription);
   out += ".SH EXIT STATUS\n";
   for (const parse_tool::ExitStatusRow& row : parse_tool::kExitStatuses) {
-    out += roff::tagged(roff::bold(std::to_string(row.status)), row.meaning);
+    std::string meaning(row.meaning);
+    if (row.status == parse_tool::kStatusShown) meaning += failure_kinds(true);
+    if (row.status == parse_tool::kStatusRejected) meaning += failure_kinds(false);
+    out += roff::tagged(roff::bold(std::to_string(row.status)), meaning);
   }
   return out;
 }
