@@ -6,7 +6,7 @@
 #                         UndefinedBehaviorSanitizer, the threaded tests and a full run under
 #                         ThreadSanitizer, each fuzzer for a bounded time, the release build of
 #                         `make run`, and the checks of what users plug the cases into: Bazel,
-#                         the Debian package, reproducible executables
+#                         the Debian packages, reproducible executables
 ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
@@ -31,7 +31,7 @@ release: deps
 run: release
 	@./build/release/runner/cli_parse $(ARGS)
 
-# The Debian package of the release build, in build/release/packages/.
+# The Debian packages of the release build, in build/release/packages/.
 package: release
 	cd build/release && cpack -G DEB
 
@@ -62,7 +62,7 @@ test-release:
 test-bazel: release
 	tests/bazel/run.sh build/release/runner/cli_parse build/bazel
 
-# cpack, lintian, dpkg -i and dpkg -r of the Debian package (needs root, as dpkg -i does).
+# cpack, lintian, dpkg -i and dpkg -r of the two Debian packages (needs root, as dpkg -i does).
 test-package: release
 	tests/package/check.sh build/release
 

@@ -1,8 +1,9 @@
 # Run by CPack once the package's files are staged (CPACK_PRE_BUILD_SCRIPTS). Debian's zsh reads
 # the completions of packages from /usr/share/zsh/vendor-completions; site-functions, the
 # install's default, is the local administrator's place (under /usr/local, where zsh looks for
-# it). So the package carries _vesk in vendor-completions.
-set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+# it). So the package carries _vesk in vendor-completions. Each component is staged in a directory
+# of its own; the completions belong to `runtime`.
+set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/runtime${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(installed_dir "${staged}/${CPACK_VESK_ZSH_COMPLETION_DIR}")
 set(package_dir "${staged}/share/zsh/vendor-completions")
 if(NOT installed_dir STREQUAL package_dir AND EXISTS "${installed_dir}/_vesk")

@@ -24,4 +24,9 @@ std::optional<std::string> Environment::get(std::string_view name) const {
   return found->second;
 }
 
+bool Environment::has_value(std::string_view name) const {
+  const auto found = variables_.find(name);
+  return found != variables_.end() && !found->second.empty();
+}
+
 }  // namespace vesk::runner

@@ -21,6 +21,9 @@ class Environment {
   // The variable's value; absent when unset or when its value is not valid UTF-8.
   std::optional<std::string> get(std::string_view name) const;
 
+  // Whether the variable is set to a value that is not empty, whatever its bytes.
+  bool has_value(std::string_view name) const;
+
  private:
   std::map<std::string, std::string, std::less<>> variables_;
 };

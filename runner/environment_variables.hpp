@@ -17,6 +17,8 @@ inline constexpr std::string_view kTimeDoc = "VESK_TEST_TIME_DOC";
 // Read by the run loop, not while the options are parsed.
 inline constexpr std::string_view kThreads = "VESK_TEST_THREADS";
 inline constexpr std::string_view kMinStack = "VESK_TEST_MIN_STACK";
+// Set and not empty, it turns colour off where --color leaves the choice to the runner (auto).
+inline constexpr std::string_view kNoColor = "NO_COLOR";
 
 // Set by a test engine (Bazel sets all of them for every test; any other engine may), and read
 // when a run starts. The number of shards and this process's shard, counted from 0:

@@ -2,7 +2,7 @@
 //
 // A record: its command's text form on standard output ("None" when it has none), exit 0. A
 // failure: the kind's name on the first line, then the message; exit 0 for help and version, 2 for
-// every other kind.
+// every other kind. vesk_parse_usage.hpp declares this for the manual page.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,8 +11,11 @@
 
 #include "cli/text_form.hpp"
 #include "vesk/grammar.hpp"
+#include "vesk_parse_usage.hpp"
 
 namespace {
+
+namespace usage = vesk::parse_tool;
 
 bool write_all(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
@@ -26,19 +29,20 @@ int main(int argc, char** argv) {
 
   const auto outcome = vesk::cli::parse_cli(args);
   std::string out;
-  int status = 0;
+  int status = usage::kStatusShown;
   if (const auto* cli = std::get_if<vesk::cli::Cli>(&outcome)) {
     // "vesk --" is a record without a command: shown as the absent value it is.
     out = cli->command ? vesk::cli::text_form(*cli->command) : "None";
   } else {
     const auto& failure = std::get<vesk::cli::ParseFailure>(outcome);
     out = std::string(vesk::cli::to_string(failure.kind)) + "\n" + failure.message;
-    status = vesk::cli::is_informational(failure.kind) ? 0 : 2;
+    status =
+        vesk::cli::is_informational(failure.kind) ? usage::kStatusShown : usage::kStatusRejected;
   }
   out += '\n';
   if (!write_all(out) || std::fflush(stdout) != 0) {
     std::perror("vesk-parse: cannot write to standard output");
-    return 1;
+    return usage::kStatusNotWritten;
   }
   return status;
 }

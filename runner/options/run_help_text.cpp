@@ -7,6 +7,8 @@ namespace vesk::runner {
 
 namespace {
 
+constexpr std::string_view kUsageWords = "[OPTIONS] [FILTERS...]";
+
 constexpr std::string_view kExplanation =
     "The FILTER string is tested against the name of all tests, and only those\n"
     "tests whose names contain the filter are run. Multiple filter strings may\n"
@@ -41,11 +43,21 @@ constexpr std::string_view kExplanation =
 std::string run_help_text(std::string_view program) {
   std::string text = "Usage: ";
   text += program;
-  text += " [OPTIONS] [FILTERS...]\n\nOptions:\n";
+  text += ' ';
+  text += kUsageWords;
+  text += "\n\nOptions:\n";
   text += format_option_rows(run_option_table());
   text += "\n\n\n";
   text += kExplanation;
   return text;
+}
+
+std::string_view run_usage_words() {
+  return kUsageWords;
+}
+
+std::string_view run_help_explanation() {
+  return kExplanation;
 }
 
 }  // namespace vesk::runner

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "runner/environment_variables.hpp"
 #include "runner/report/terminfo_database.hpp"
 #include "runner/report/terminfo_expand.hpp"
 
@@ -43,7 +44,7 @@ bool ColorPalette::has_color() const {
   return false;
 }
 
-bool should_use_color(ColorChoice choice, bool capture_on, bool stdout_is_terminal) {
+bool should_use_color(ColorChoice choice, bool capture_on, bool stdout_is_terminal, bool no_color) {
   switch (choice) {
     case ColorChoice::Always:
       return true;
@@ -52,7 +53,7 @@ bool should_use_color(ColorChoice choice, bool capture_on, bool stdout_is_termin
     case ColorChoice::Auto:
       break;
   }
-  return capture_on && stdout_is_terminal;
+  return capture_on && stdout_is_terminal && !no_color;
 }
 
 ColorPalette palette_from_terminfo(const TerminfoEntry& entry) {
@@ -94,7 +95,8 @@ ColorPalette palette_for_terminal(const Environment& environment) {
 
 ColorPalette choose_palette(ColorChoice choice, bool capture_on, bool stdout_is_terminal,
                             const Environment& environment) {
-  if (!should_use_color(choice, capture_on, stdout_is_terminal)) return {};
+  const bool no_color = environment.has_value(variables::kNoColor);
+  if (!should_use_color(choice, capture_on, stdout_is_terminal, no_color)) return {};
   return palette_for_terminal(environment);
 }
 

@@ -40,8 +40,9 @@ class ColorPalette {
 };
 
 // Colour is on with `Always`, off with `Never`, and with `Auto` on when the cases' output is
-// captured and standard output is a terminal.
-bool should_use_color(ColorChoice choice, bool capture_on, bool stdout_is_terminal);
+// captured, standard output is a terminal and the user has not asked for no colour (`no_color`:
+// NO_COLOR set and not empty).
+bool should_use_color(ColorChoice choice, bool capture_on, bool stdout_is_terminal, bool no_color);
 
 // The palette of a terminal description: colours only when it has "setaf" and "setab", and
 // only those whose number is below "colors"; the reset is the first of "sgr0", "sgr", "op".
@@ -52,7 +53,8 @@ ColorPalette palette_from_terminfo(const TerminfoEntry& entry);
 // attributes to fall back on).
 ColorPalette palette_for_terminal(const Environment& environment);
 
-// The whole decision: `should_use_color`, then the terminal's palette.
+// The whole decision: `should_use_color` (NO_COLOR read from `environment`), then the terminal's
+// palette.
 ColorPalette choose_palette(ColorChoice choice, bool capture_on, bool stdout_is_terminal,
                             const Environment& environment);
 

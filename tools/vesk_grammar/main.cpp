@@ -11,9 +11,9 @@
 #include "cli/text_form.hpp"
 #include "completion_scripts.hpp"
 #include "json_form.hpp"
-#include "page_date.hpp"
 #include "parse_outcome.hpp"
 #include "reference_pages.hpp"
+#include "roff/page_date.hpp"
 #include "standard_output.hpp"
 #include "tool_command.hpp"
 #include "vesk/grammar.hpp"
@@ -27,6 +27,7 @@ using vesk::cli::grammar::kVesk;
 struct Output {
   std::string text;
   int status = 0;
+  std::string error = {};  // a line for standard error instead of any output
 };
 
 // `vesk-grammar parse`: what vesk-parse shows, or the JSON form.
@@ -58,8 +59,10 @@ Output run(const engine::MatchedLevel& chosen) {
     return {tool::fish_completion(kVesk)};
   }
   if (name == "man") {
-    const std::string date = tool::page_date(std::getenv("SOURCE_DATE_EPOCH"), std::time(nullptr));
-    return {tool::man_page(tool::reference_of(kVesk), date)};
+    const char* source_date_epoch = std::getenv("SOURCE_DATE_EPOCH");
+    const auto date = vesk::roff::page_date(source_date_epoch, std::time(nullptr));
+    if (!date) return {"", 1, vesk::roff::page_date_refusal(source_date_epoch)};
+    return {tool::man_page(tool::reference_of(kVesk), *date)};
   }
   if (name == "markdown") return {tool::markdown_reference(tool::reference_of(kVesk))};
   return parse_words(chosen);
@@ -80,5 +83,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Output output = run(*matched.root().subcommand());
+  if (!output.error.empty()) {
+    tool::write_whole(stderr, std::string(program) + ": " + output.error + "\n", program);
+    return output.status;
+  }
   return tool::write_whole(stdout, output.text, program) ? output.status : 1;
 }

@@ -265,20 +265,53 @@ TEST(TerminalPalette, ColorChoice) {
     ColorChoice choice;
     bool capture_on;
     bool terminal;
+    bool no_color;
     bool expected;
   };
   const Row rows[] = {
-      {ColorChoice::Always, false, false, true}, {ColorChoice::Never, true, true, false},
-      {ColorChoice::Auto, true, true, true},     {ColorChoice::Auto, false, true, false},
-      {ColorChoice::Auto, true, false, false},
+      {ColorChoice::Always, false, false, false, true},
+      {ColorChoice::Never, true, true, false, false},
+      {ColorChoice::Auto, true, true, false, true},
+      {ColorChoice::Auto, false, true, false, false},
+      {ColorChoice::Auto, true, false, false, false},
+      // NO_COLOR decides only what is left to the runner.
+      {ColorChoice::Auto, true, true, true, false},
+      {ColorChoice::Always, true, true, true, true},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(should_use_color(row.choice, row.capture_on, row.terminal), row.expected)
-        << static_cast<int>(row.choice) << row.capture_on << row.terminal;
+    EXPECT_EQ(should_use_color(row.choice, row.capture_on, row.terminal, row.no_color),
+              row.expected)
+        << static_cast<int>(row.choice) << row.capture_on << row.terminal << row.no_color;
   }
   const Environment xterm(Variables{{"TERM", "xterm"}});
   EXPECT_FALSE(choose_palette(ColorChoice::Never, true, true, xterm).has_color());
   EXPECT_TRUE(choose_palette(ColorChoice::Always, true, false, xterm).has_color());
+}
+
+// NO_COLOR counts when it is set and not empty, whatever its bytes (no-color.org); the terminal
+// and --color always still decide as before.
+TEST(TerminalPalette, NoColorVariable) {
+  struct Row {
+    const char* name;
+    Variables variables;
+    ColorChoice choice;
+    bool expected;
+  };
+  const Row rows[] = {
+      {"auto, NO_COLOR=1", {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, ColorChoice::Auto, false},
+      {"auto, NO_COLOR=0", {{"TERM", "xterm"}, {"NO_COLOR", "0"}}, ColorChoice::Auto, false},
+      {"auto, NO_COLOR not UTF-8",
+       {{"TERM", "xterm"}, {"NO_COLOR", "\xff"}},
+       ColorChoice::Auto,
+       false},
+      {"auto, NO_COLOR empty", {{"TERM", "xterm"}, {"NO_COLOR", ""}}, ColorChoice::Auto, true},
+      {"always, NO_COLOR=1", {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, ColorChoice::Always, true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(choose_palette(row.choice, true, true, Environment(row.variables)).has_color(),
+              row.expected)
+        << row.name;
+  }
 }
 
 struct ExpandRow {

@@ -1,5 +1,6 @@
-# Runs TOOL (vesk-grammar, or gzip for the compressed page) with the comma-separated WORDS and
-# writes its standard output to OUTPUT; fails the build when the tool fails.
+# Runs TOOL (a page or completion generator, or gzip for a compressed page) with the
+# comma-separated WORDS and writes its standard output to OUTPUT; fails the build when the tool
+# fails.
 string(REPLACE "," ";" words "${WORDS}")
 execute_process(COMMAND "${TOOL}" ${words} OUTPUT_FILE "${OUTPUT}.tmp" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,0 +1,73 @@
+// The manual pages of cli_parse, vesk-parse and vesk-grammar, as the build generates them, in the
+// real manual tools: no complaint from groff or mandoc, and man shows what each executable
+// declares.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "executable_pages.hpp"
+#include "scratch_directory.hpp"
+#include "tool_process.hpp"
+
+namespace vesk::grammar_test {
+namespace {
+
+struct PageRow {
+  const char* name;
+  std::vector<std::string> shown;  // texts that man's rendering holds
+};
+
+void PrintTo(const PageRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ExecutablePage : public ::testing::TestWithParam<PageRow> {
+ protected:
+  void SetUp() override {
+    const auto page = man_pages::page_of(GetParam().name, "1.2.3", "2026-01-02");
+    ASSERT_TRUE(page.has_value());
+    write_file(file(), *page);
+  }
+  std::string file() const { return (scratch_.path() / (std::string(GetParam().name) + ".1")); }
+
+  e2e::ScratchDirectory scratch_;
+};
+
+TEST_P(ExecutablePage, LintsClean) {
+  const ProcessOutcome groff =
+      run_program({"groff", "-man", "-ww", "-Tutf8", "-z", file()}, scratch_.path());
+  EXPECT_EQ(groff.exit_status, 0);
+  EXPECT_EQ(groff.out + groff.err, "");
+  const ProcessOutcome mandoc = run_program({"mandoc", "-T", "lint", file()}, scratch_.path());
+  EXPECT_EQ(mandoc.exit_status, 0);
+  EXPECT_EQ(mandoc.out + mandoc.err, "");
+}
+
+TEST_P(ExecutablePage, ManShowsWhatTheExecutableDeclares) {
+  const ProcessOutcome man = run_program({"man", "-l", file()}, scratch_.path());
+  ASSERT_EQ(man.exit_status, 0) << man.err;
+  for (const std::string& text : GetParam().shown) {
+    EXPECT_NE(man.out.find(text), std::string::npos) << text << "\n" << man.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executables, ExecutablePage,
+    ::testing::Values(
+        PageRow{"cli_parse",
+                {"cli_parse 1.2.3", "2026-01-02", "cli_parse [OPTIONS] [FILTERS...]",
+                 "--color auto|always|never", "-h, --help", "--logfile PATH", "-Z unstable-options",
+                 "Experimental: refused unless -Z unstable-options",
+                 "always = always colorize output;", "expect_stop", "101"}},
+        PageRow{"vesk-parse", {"vesk-parse [WORD]...", "Failure kinds:"}},
+        PageRow{"vesk-grammar",
+                {"vesk-grammar completion bash", "vesk-grammar parse [OPTIONS] [WORD]...", "--json",
+                 "SOURCE_DATE_EPOCH", "Failure kinds:"}}),
+    [](const ::testing::TestParamInfo<PageRow>& info) {
+      std::string name = info.param.name;
+      for (char& c : name) c = (c == '-') ? '_' : c;
+      return name;
+    });
+
+}  // namespace
+}  // namespace vesk::grammar_test
