@@ -24,4 +24,10 @@ std::optional<std::string> Environment::get(std::string_view name) const {
   return found->second;
 }
 
+std::optional<std::string> Environment::get_bytes(std::string_view name) const {
+  const auto found = variables_.find(name);
+  if (found == variables_.end()) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace vesk::runner
