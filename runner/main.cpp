@@ -14,6 +14,8 @@
 int main(int argc, char** argv) {
   // A reader that goes away is an output error that the runner reports, not a reason to die.
   std::signal(SIGPIPE, SIG_IGN);
+  // Nor is a file-size limit: a write beyond it fails with EFBIG, reported as a full disk is.
+  std::signal(SIGXFSZ, SIG_IGN);
   vesk::runner::ProcessStreams io;
   io.stdout_is_terminal = ::isatty(io.stdout_fd) == 1;
   int status = 0;
