@@ -78,10 +78,17 @@ std::variant<EngineRequests, std::string> read_engine_requests(const Environment
 }
 
 std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
-    const EngineRequests& requests, const std::optional<std::string>& logfile) {
+    const EngineRequests& requests, const std::optional<std::string>& logfile,
+    StandardDescriptors streams) {
   // Refused now rather than after the run: the document could never be written.
   if (requests.xml_output_file && names_a_directory(*requests.xml_output_file)) {
     return file_refused(variables::kXmlOutputFile, *requests.xml_output_file, OutputError(EISDIR));
+  }
+  // The marker is removed at the end, and the report with it, were it the file a standard
+  // stream writes to.
+  if (requests.premature_exit_file && stream_writing_to(*requests.premature_exit_file, streams)) {
+    return file_refused(variables::kPrematureExitFile, *requests.premature_exit_file,
+                        OutputError(EEXIST));
   }
   if (auto message = shared_file(requests, logfile)) return std::move(*message);
 

@@ -33,8 +33,10 @@ std::variant<EngineRequests, std::string> read_engine_requests(const Environment
 // that cannot be written, or a junit file that names a directory, gives the message of an error
 // line that names its variable and path; two of the requested files and the log file of
 // `logfile` that are one regular file (through a link or a hard link as well) give the message
-// of an error line that names both, before anything is written.
+// of an error line that names both, before anything is written. A marker that names the file
+// one of `streams` writes to is refused as a device or a link there is (EEXIST).
 std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
-    const EngineRequests& requests, const std::optional<std::string>& logfile);
+    const EngineRequests& requests, const std::optional<std::string>& logfile,
+    StandardDescriptors streams);
 
 }  // namespace vesk::runner

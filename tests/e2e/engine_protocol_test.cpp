@@ -317,6 +317,23 @@ TEST(PrematureExitFile, ThatIsAHardLinkOfTheStatusFileIsRefused) {
   EXPECT_EQ(files_in(scratch.path()), (std::vector<std::string>{"marker", "status"}));
 }
 
+// The marker is removed at the end: were it standard output's file, the report would go with it.
+TEST(PrematureExitFile, ThatIsStandardOutputsFileIsRefused) {
+  const ScratchDirectory scratch;
+  const fs::path out = scratch.path() / "out.txt";
+  std::ofstream(out) << "earlier\n";
+  const ProcessOutcome run =
+      run_process({.program = VESK_CLI_PARSE_PATH,
+                   .arguments = {kProgramName, "-q"},
+                   .environment = {"TEST_PREMATURE_EXIT_FILE=" + out.string()},
+                   .stdout_setup = StdoutSetup::AppendToFile,
+                   .stdout_file = out.string()});
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.err, "error: cannot write the file that TEST_PREMATURE_EXIT_FILE names (" +
+                         out.string() + "): already exists (os error 17): File exists\n");
+  EXPECT_EQ(contents(out), "earlier\n");
+}
+
 // A path that is not UTF-8 is used as it is.
 TEST(EngineVariables, PathsThatAreNotUtf8AreUsed) {
   const ScratchDirectory scratch;
