@@ -24,9 +24,15 @@ std::optional<std::string> Environment::get(std::string_view name) const {
   return found->second;
 }
 
-bool Environment::has_value(std::string_view name) const {
+std::optional<std::string> Environment::get_bytes(std::string_view name) const {
   const auto found = variables_.find(name);
-  return found != variables_.end() && !found->second.empty();
+  if (found == variables_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool Environment::has_value(std::string_view name) const {
+  const auto value = get_bytes(name);
+  return value && !value->empty();
 }
 
 }  // namespace vesk::runner

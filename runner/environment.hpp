@@ -20,6 +20,9 @@ class Environment {
 
   // The variable's value; absent when unset or when its value is not valid UTF-8.
   std::optional<std::string> get(std::string_view name) const;
+  // The variable's value as it is, whatever its bytes; absent only when unset. For the values
+  // that are paths (a path is bytes) or that are checked and refused when bad.
+  std::optional<std::string> get_bytes(std::string_view name) const;
 
   // Whether the variable is set to a value that is not empty, whatever its bytes.
   bool has_value(std::string_view name) const;

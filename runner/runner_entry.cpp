@@ -69,9 +69,13 @@ std::unique_ptr<RunReport> open_report(const ReportSettings& settings, DeferredO
   return std::make_unique<CoalescingReport>(make_run_report(settings, out), out, log);
 }
 
+// The standard streams whose files the log and the engine files must not clobber.
+StandardDescriptors streams_of(const ProcessStreams& io) {
+  return {io.stdout_fd, io.stderr_fd};
+}
+
 std::unique_ptr<LogFile> open_log(const RunOptions& options, const ProcessStreams& io) {
-  return options.logfile ? LogFile::create(*options.logfile, {io.stdout_fd, io.stderr_fd})
-                         : nullptr;
+  return options.logfile ? LogFile::create(*options.logfile, streams_of(io)) : nullptr;
 }
 
 int list_cases(const RunOptions& options, const Selection& selection, const ProcessStreams& io,
@@ -125,7 +129,8 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   const auto log = open_log(options, io);
   auto report = open_report(settings, out, log.get());
   if (engine.xml_output_file) {
-    report = std::make_unique<JunitFileReport>(std::move(report), *engine.xml_output_file);
+    report = std::make_unique<JunitFileReport>(std::move(report), *engine.xml_output_file,
+                                               streams_of(io));
   }
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
@@ -159,7 +164,7 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
   const auto requested = read_engine_requests(env, options.list);
   if (const auto* message = std::get_if<std::string>(&requested)) return error_line(io, *message);
   const auto& engine = std::get<EngineRequests>(requested);
-  auto started = start_engine_files(engine);
+  auto started = start_engine_files(engine, options.logfile, streams_of(io));
   if (const auto* message = std::get_if<std::string>(&started)) return error_line(io, *message);
   // Removed when this function returns, whatever the status: only a crash or a kill leaves it.
   const auto unfinished = std::move(std::get<std::unique_ptr<PresenceMarker>>(started));

@@ -1,5 +1,8 @@
 #include "runner/engine/engine_requests.hpp"
 
+#include <cerrno>
+#include <vector>
+
 #include "common/concat.hpp"
 #include "common/control_escapes.hpp"
 #include "runner/environment_variables.hpp"
@@ -9,16 +12,53 @@ namespace vesk::runner {
 
 namespace {
 
+// A path is bytes: a value that is not UTF-8 is used as it is.
 std::optional<std::string> path_variable(const Environment& env, std::string_view name) {
-  std::optional<std::string> path = env.get(name);
+  std::optional<std::string> path = env.get_bytes(name);
   if (path && path->empty()) return std::nullopt;
   return path;
 }
 
 std::string file_refused(std::string_view variable, std::string_view path,
                          const OutputError& error) {
-  return concat({"cannot write the file that ", variable, " names (", escape_controls(path),
+  return concat({"cannot write the file that ", variable, " names (", displayable_bytes(path),
                  "): ", describe_output_error(error)});
+}
+
+struct NamedPath {
+  std::string_view source;  // the variable or the option that gives the path
+  const std::string* path;
+};
+
+std::string one_file_for_two(const NamedPath& first, const NamedPath& second) {
+  return concat({first.source, " (", displayable_bytes(*first.path), ") and ", second.source, " (",
+                 displayable_bytes(*second.path),
+                 ") name the same file; each needs a file of its own"});
+}
+
+// The message for the first two of the requested files that are one file, if any: one would
+// replace, empty or remove what the other wrote.
+std::optional<std::string> shared_file(const EngineRequests& requests,
+                                       const std::optional<std::string>& logfile) {
+  std::vector<std::pair<NamedPath, FileIdentity>> named;
+  const auto add = [&](std::string_view source, const std::optional<std::string>& path) {
+    if (!path) return;
+    if (auto identity = file_identity(*path)) {
+      named.push_back({NamedPath{source, &*path}, std::move(*identity)});
+    }
+  };
+  add(variables::kXmlOutputFile, requests.xml_output_file);
+  add(variables::kPrematureExitFile, requests.premature_exit_file);
+  add(variables::kShardStatusFile, requests.shard_status_file);
+  add("--logfile", logfile);
+  for (std::size_t later = 1; later < named.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      if (named[earlier].second == named[later].second) {
+        return one_file_for_two(named[earlier].first, named[later].first);
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -38,7 +78,20 @@ std::variant<EngineRequests, std::string> read_engine_requests(const Environment
 }
 
 std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
-    const EngineRequests& requests) {
+    const EngineRequests& requests, const std::optional<std::string>& logfile,
+    StandardDescriptors streams) {
+  // Refused now rather than after the run: the document could never be written.
+  if (requests.xml_output_file && names_a_directory(*requests.xml_output_file)) {
+    return file_refused(variables::kXmlOutputFile, *requests.xml_output_file, OutputError(EISDIR));
+  }
+  // The marker is removed at the end, and the report with it, were it the file a standard
+  // stream writes to.
+  if (requests.premature_exit_file && stream_writing_to(*requests.premature_exit_file, streams)) {
+    return file_refused(variables::kPrematureExitFile, *requests.premature_exit_file,
+                        OutputError(EEXIST));
+  }
+  if (auto message = shared_file(requests, logfile)) return std::move(*message);
+
   std::unique_ptr<PresenceMarker> marker;
   std::string_view variable = variables::kPrematureExitFile;
   std::string_view path;

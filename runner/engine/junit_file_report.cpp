@@ -4,8 +4,9 @@
 
 namespace vesk::runner {
 
-JunitFileReport::JunitFileReport(std::unique_ptr<RunReport> console, std::string path)
-    : console_(std::move(console)), path_(std::move(path)) {}
+JunitFileReport::JunitFileReport(std::unique_ptr<RunReport> console, std::string path,
+                                 StandardDescriptors streams)
+    : console_(std::move(console)), path_(std::move(path)), streams_(streams) {}
 
 void JunitFileReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) {
   console_->on_run_begin(case_count, seed);
@@ -20,7 +21,7 @@ void JunitFileReport::on_case_done(const CompletedCase& done, const RunState& st
 void JunitFileReport::on_run_end(const RunState& state) {
   console_->on_run_end(state);
   junit_.on_run_end(state);
-  replace_file(path_, document_.text);
+  replace_file(path_, document_.text, streams_);
 }
 
 }  // namespace vesk::runner

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/report/junit_report.hpp"
+#include "runner/report/log_file_descriptor.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
 
@@ -14,8 +15,10 @@ namespace vesk::runner {
 class JunitFileReport final : public RunReport {
  public:
   // Every event goes to `console` first; the file at `path` is replaced whole (engine_files.hpp)
-  // after the console's `on_run_end`.
-  JunitFileReport(std::unique_ptr<RunReport> console, std::string path);
+  // after the console's `on_run_end`, or written after the report when one of `streams` writes
+  // to it.
+  JunitFileReport(std::unique_ptr<RunReport> console, std::string path,
+                  StandardDescriptors streams);
 
   void on_listing_begin() override { console_->on_listing_begin(); }
   void on_case_listed(const runner::CaseDescriptor& descriptor,
@@ -47,6 +50,7 @@ class JunitFileReport final : public RunReport {
 
   std::unique_ptr<RunReport> console_;
   std::string path_;
+  StandardDescriptors streams_;
   Document document_;
   JunitReport junit_{document_};
 };

@@ -12,7 +12,7 @@ namespace vesk::runner {
 namespace {
 
 std::string holds(std::string_view variable, std::string_view value, std::string_view wanted) {
-  return concat({"the variable ", variable, " holds `", escape_controls(value),
+  return concat({"the variable ", variable, " holds `", displayable_bytes(value),
                  "`, but it should be ", wanted});
 }
 
@@ -31,8 +31,8 @@ std::string one_without_other(std::string_view present, std::string_view absent)
 std::variant<std::optional<Shard>, std::string> shard_from_environment(const Environment& env) {
   using variables::kShardIndex;
   using variables::kTotalShards;
-  const std::optional<std::string> count_text = env.get(kTotalShards);
-  const std::optional<std::string> index_text = env.get(kShardIndex);
+  const std::optional<std::string> count_text = env.get_bytes(kTotalShards);
+  const std::optional<std::string> index_text = env.get_bytes(kShardIndex);
   if (!count_text && !index_text) return std::optional<Shard>();
   if (!index_text) return one_without_other(kTotalShards, kShardIndex);
   if (!count_text) return one_without_other(kShardIndex, kTotalShards);
@@ -51,7 +51,7 @@ std::variant<std::optional<Shard>, std::string> shard_from_environment(const Env
   if (std::get<std::uint64_t>(index) >= std::get<std::uint64_t>(count)) {
     return holds(
         kShardIndex, *index_text,
-        concat({"below the value of ", kTotalShards, " (", escape_controls(*count_text), ")"}));
+        concat({"below the value of ", kTotalShards, " (", displayable_bytes(*count_text), ")"}));
   }
   return std::optional<Shard>(Shard{static_cast<std::size_t>(std::get<std::uint64_t>(count)),
                                     static_cast<std::size_t>(std::get<std::uint64_t>(index))});

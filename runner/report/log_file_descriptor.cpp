@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <optional>
 
 #include "runner/report/run_report.hpp"
 
@@ -52,6 +51,12 @@ int open_for_writing(const std::string& path) {
 
 }  // namespace
 
+std::optional<int> stream_writing_to(const std::string& path, StandardDescriptors streams) {
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) return std::nullopt;
+  return stream_writing_to(named, streams);
+}
+
 int duplicate_above_standard_streams(int fd) {
   return ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
 }
@@ -59,11 +64,8 @@ int duplicate_above_standard_streams(int fd) {
 int open_log_descriptor(const std::string& path, StandardDescriptors streams) {
   // A stream's file is never opened anew: the stream's descriptor already reaches it, and
   // opening a named pipe again would wait for as long as its reader is gone.
-  struct stat named {};
-  if (::stat(path.c_str(), &named) == 0) {
-    if (const std::optional<int> stream = stream_writing_to(named, streams)) {
-      return duplicate_stream(*stream);
-    }
+  if (const std::optional<int> stream = stream_writing_to(path, streams)) {
+    return duplicate_stream(*stream);
   }
   const int opened = open_for_writing(path);
   int fd = opened;

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 namespace vesk::runner {
@@ -23,6 +24,10 @@ struct StandardDescriptors {
   int out = STDOUT_FILENO;
   int err = STDERR_FILENO;
 };
+
+// The standard stream of `streams` (standard output first) that writes to the file `path` names,
+// following links: the same device and inode. None when neither does or nothing is at `path`.
+std::optional<int> stream_writing_to(const std::string& path, StandardDescriptors streams);
 
 // A close-on-exec duplicate of `fd` numbered 3 or above, or -1 with errno set.
 int duplicate_above_standard_streams(int fd);

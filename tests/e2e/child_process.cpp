@@ -206,8 +206,8 @@ struct ChildSetupFailure {
   int error = 0;
 };
 
-constexpr const char* kChildSteps[] = {"descriptors", "process limit", "groups",
-                                       "group",       "user",          "exec"};
+constexpr const char* kChildSteps[] = {"descriptors", "process limit", "groups",         "group",
+                                       "user",        "exec",          "file size limit"};
 
 [[noreturn]] void report_from_child(int status_fd, int step) {
   const ChildSetupFailure failure{step, errno};
@@ -215,16 +215,20 @@ constexpr const char* kChildSteps[] = {"descriptors", "process limit", "groups",
   ::_exit(127);
 }
 
-// Between fork and exec only async-signal-safe calls: everything is prepared before the fork.
-pid_t spawn_confined(const SpawnRequest& request, int out_fd, int err_fd) {
-  const Confinement& confinement = *request.confinement;
-  if (request.stdout_setup != StdoutSetup::Pipe) {
+// For a child that is confined or limited. Between fork and exec only async-signal-safe calls:
+// everything is prepared before the fork.
+pid_t spawn_by_fork(const SpawnRequest& request, int out_fd, int err_fd) {
+  const std::optional<Confinement>& confinement = request.confinement;
+  if (confinement && request.stdout_setup != StdoutSetup::Pipe) {
     throw std::runtime_error("a confined child needs a captured standard output");
   }
   const std::vector<char*> argv = pointers_to(request.arguments);
   const std::vector<char*> envp = pointers_to(request.environment);
-  const rlimit limit{confinement.process_limit.value_or(RLIM_INFINITY),
-                     confinement.process_limit.value_or(RLIM_INFINITY)};
+  const rlim_t processes =
+      confinement ? confinement->process_limit.value_or(RLIM_INFINITY) : RLIM_INFINITY;
+  const rlimit process_limit{processes, processes};
+  const rlim_t bytes = request.file_size_limit.value_or(RLIM_INFINITY);
+  const rlimit file_size_limit{bytes, bytes};
   Pipe status = make_pipe();
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork", errno);
@@ -238,15 +242,21 @@ pid_t spawn_confined(const SpawnRequest& request, int out_fd, int err_fd) {
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &default_action, nullptr);
+    ::sigaction(SIGXFSZ, &default_action, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (confinement.process_limit && ::setrlimit(RLIMIT_NPROC, &limit) != 0) {
-      report_from_child(status_fd, 1);
+    if (request.file_size_limit && ::setrlimit(RLIMIT_FSIZE, &file_size_limit) != 0) {
+      report_from_child(status_fd, 6);
     }
-    if (::setgroups(0, nullptr) != 0) report_from_child(status_fd, 2);
-    if (::setgid(confinement.group) != 0) report_from_child(status_fd, 3);
-    if (::setuid(confinement.user) != 0) report_from_child(status_fd, 4);
+    if (confinement) {
+      if (confinement->process_limit && ::setrlimit(RLIMIT_NPROC, &process_limit) != 0) {
+        report_from_child(status_fd, 1);
+      }
+      if (::setgroups(0, nullptr) != 0) report_from_child(status_fd, 2);
+      if (::setgid(confinement->group) != 0) report_from_child(status_fd, 3);
+      if (::setuid(confinement->user) != 0) report_from_child(status_fd, 4);
+    }
     ::execve(request.program.c_str(), argv.data(), envp.data());
     report_from_child(status_fd, 5);
   }
@@ -260,7 +270,7 @@ pid_t spawn_confined(const SpawnRequest& request, int out_fd, int err_fd) {
     int ignored = 0;
     ::waitpid(pid, &ignored, 0);
     throw std::system_error(failure.error, std::generic_category(),
-                            std::string("confined child, ") + kChildSteps[failure.step]);
+                            std::string("child, ") + kChildSteps[failure.step]);
   }
   return pid;
 }
@@ -299,12 +309,19 @@ ProcessOutcome run_process(const SpawnRequest& request) {
       filler = fill_without_blocking(out_pipe.write_end.get());
       actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
       break;
+    case StdoutSetup::AppendToFile:
+      // Held as the writing end of a pipe would be, so that the child gets it the same way.
+      out_pipe.write_end = Descriptor(::open(
+          request.stdout_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666));
+      if (out_pipe.write_end.get() < 0) fail("open " + request.stdout_file, errno);
+      actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
+      break;
   }
   actions.dup2(err_pipe.write_end.get(), STDERR_FILENO);
 
   pid_t pid = 0;
-  if (request.confinement) {
-    pid = spawn_confined(request, out_pipe.write_end.get(), err_pipe.write_end.get());
+  if (request.confinement || request.file_size_limit) {
+    pid = spawn_by_fork(request, out_pipe.write_end.get(), err_pipe.write_end.get());
   } else {
     SpawnAttributes attributes;
     const std::vector<char*> argv = pointers_to(request.arguments);

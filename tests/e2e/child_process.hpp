@@ -18,6 +18,8 @@ enum class StdoutSetup {
   // and filled before the child starts; its reader comes late: only once the child waits for
   // room in it or has ended. The filler is not part of ProcessOutcome::out.
   FullNonBlockingPipe,
+  // Appended to the file SpawnRequest::stdout_file (created when missing), as `>>` does.
+  AppendToFile,
 };
 
 // The pipe size of a captured standard output whose reader leaves after the first byte: the
@@ -43,6 +45,12 @@ struct SpawnRequest {
   bool reader_leaves_after_first_byte = false;
   // With StdoutSetup::Pipe only.
   std::optional<Confinement> confinement = std::nullopt;
+  // With StdoutSetup::AppendToFile.
+  std::string stdout_file = {};
+  // With StdoutSetup::Pipe or AppendToFile: a limit on the size of the files the child writes
+  // (RLIMIT_FSIZE, soft and hard), set between fork and exec; SIGXFSZ starts at its default
+  // action, which ends the child unless it handles the signal.
+  std::optional<unsigned long> file_size_limit = std::nullopt;
 };
 
 struct ProcessOutcome {

@@ -131,8 +131,9 @@ TEST(Sharding, ListingsAreNotShardedNorCheckNorTouchAnything) {
 
 struct RefusalRow {
   std::string name;
-  std::vector<std::string> environment;  // "{tmp}" stands for a fresh directory
-  std::string error;                     // standard error, whole; "{tmp}" as above
+  std::vector<std::string> environment;     // "{tmp}" stands for a fresh directory
+  std::string error;                        // standard error, whole; "{tmp}" as above
+  std::vector<std::string> arguments = {};  // "{tmp}" as above
 };
 
 void PrintTo(const RefusalRow& row, std::ostream* out) {
@@ -157,7 +158,11 @@ TEST_P(Refusal, OneErrorLineStatus101AndNothingOnStandardOutput) {
   for (const std::string& item : GetParam().environment) {
     environment.push_back(with_tmp(item, scratch.path()));
   }
-  const ProcessOutcome run = run_cli_parse({}, environment);
+  std::vector<std::string> arguments;
+  for (const std::string& item : GetParam().arguments) {
+    arguments.push_back(with_tmp(item, scratch.path()));
+  }
+  const ProcessOutcome run = run_cli_parse(arguments, environment);
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.exit_status, 101);
   EXPECT_EQ(run.out, "");
@@ -188,7 +193,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {"TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=1",
                     "TEST_SHARD_STATUS_FILE={tmp}/missing/status"},
                    "error: cannot write the file that TEST_SHARD_STATUS_FILE names "
-                   "({tmp}/missing/status): not found (os error 2): No such file or directory\n"}),
+                   "({tmp}/missing/status): not found (os error 2): No such file or directory\n"},
+        // A value that is not UTF-8 is a bad value, not an unset variable; a C1 control is
+        // shown escaped.
+        RefusalRow{"shard_values_not_utf8",
+                   {"TEST_TOTAL_SHARDS=\xff", "TEST_SHARD_INDEX=\xff"},
+                   "error: the variable TEST_TOTAL_SHARDS holds `\uFFFD`, but it should be a "
+                   "positive integer (invalid digit found in string)\n"},
+        RefusalRow{"index_with_a_c1_control",
+                   {"TEST_TOTAL_SHARDS=4",
+                    "TEST_SHARD_INDEX=\xc2\x9b"
+                    "2J"},
+                   "error: the variable TEST_SHARD_INDEX holds `\\u{9b}2J`, but it should be a "
+                   "number (invalid digit found in string)\n"},
+        // A path is bytes: used, and shown with U+FFFD for what a terminal cannot show.
+        RefusalRow{"status_file_path_not_utf8",
+                   {"TEST_SHARD_STATUS_FILE={tmp}/d\xe9/status"},
+                   "error: cannot write the file that TEST_SHARD_STATUS_FILE names "
+                   "({tmp}/d\uFFFD/status): not found (os error 2): No such file or directory\n"},
+        RefusalRow{"xml_file_a_directory",
+                   {"XML_OUTPUT_FILE={tmp}"},
+                   "error: cannot write the file that XML_OUTPUT_FILE names ({tmp}): is a "
+                   "directory (os error 21): Is a directory\n"},
+        // Two names of one file: one would replace, empty or remove what the other holds.
+        RefusalRow{"xml_file_is_the_marker",
+                   {"XML_OUTPUT_FILE={tmp}/premature"},
+                   "error: XML_OUTPUT_FILE ({tmp}/premature) and TEST_PREMATURE_EXIT_FILE "
+                   "({tmp}/premature) name the same file; each needs a file of its own\n"},
+        RefusalRow{"status_file_is_the_marker_spelt_otherwise",
+                   {"TEST_SHARD_STATUS_FILE={tmp}/./premature"},
+                   "error: TEST_PREMATURE_EXIT_FILE ({tmp}/premature) and TEST_SHARD_STATUS_FILE "
+                   "({tmp}/./premature) name the same file; each needs a file of its own\n"},
+        RefusalRow{"log_file_is_the_xml_file",
+                   {"XML_OUTPUT_FILE={tmp}/run.log"},
+                   "warning: `--logfile` is deprecated"
+                   "error: XML_OUTPUT_FILE ({tmp}/run.log) and --logfile ({tmp}/run.log) name the "
+                   "same file; each needs a file of its own\n",
+                   {"--logfile", "{tmp}/run.log"}}),
     [](const ::testing::TestParamInfo<RefusalRow>& info) { return info.param.name; });
 
 TEST(PrematureExitFile, UnwritableIsRefusedBeforeAnyOutput) {
@@ -258,6 +299,156 @@ TEST(XmlOutputFile, ThatCannotBeWrittenIsAnIoErrorAfterTheConsoleReport) {
             "error: io error when listing tests: not found (os error 2): No such file or "
             "directory\n");
 }
+
+// A marker that is a hard link of an engine file is that file: refused, and the file keeps its
+// content and both its names.
+TEST(PrematureExitFile, ThatIsAHardLinkOfTheStatusFileIsRefused) {
+  const ScratchDirectory scratch;
+  const fs::path status = scratch.path() / "status";
+  std::ofstream(status) << "keep";
+  fs::create_hard_link(status, scratch.path() / "marker");
+  const ProcessOutcome run =
+      run_cli_parse({"-q"}, {"TEST_PREMATURE_EXIT_FILE=" + (scratch.path() / "marker").string(),
+                             "TEST_SHARD_STATUS_FILE=" + status.string()});
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("name the same file"), std::string::npos) << run.err;
+  EXPECT_EQ(contents(status), "keep");
+  EXPECT_EQ(files_in(scratch.path()), (std::vector<std::string>{"marker", "status"}));
+}
+
+// The marker is removed at the end: were it standard output's file, the report would go with it.
+TEST(PrematureExitFile, ThatIsStandardOutputsFileIsRefused) {
+  const ScratchDirectory scratch;
+  const fs::path out = scratch.path() / "out.txt";
+  std::ofstream(out) << "earlier\n";
+  const ProcessOutcome run =
+      run_process({.program = VESK_CLI_PARSE_PATH,
+                   .arguments = {kProgramName, "-q"},
+                   .environment = {"TEST_PREMATURE_EXIT_FILE=" + out.string()},
+                   .stdout_setup = StdoutSetup::AppendToFile,
+                   .stdout_file = out.string()});
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.err, "error: cannot write the file that TEST_PREMATURE_EXIT_FILE names (" +
+                         out.string() + "): already exists (os error 17): File exists\n");
+  EXPECT_EQ(contents(out), "earlier\n");
+}
+
+// A path that is not UTF-8 is used as it is.
+TEST(EngineVariables, PathsThatAreNotUtf8AreUsed) {
+  const ScratchDirectory scratch;
+  const fs::path directory = scratch.path() / "d\xe9";
+  fs::create_directory(directory);
+  const ProcessOutcome run =
+      run_cli_parse({"-q"}, {"XML_OUTPUT_FILE=" + (directory / "test.xml").string(),
+                             "TEST_SHARD_STATUS_FILE=" + (directory / "status").string(),
+                             "TEST_PREMATURE_EXIT_FILE=" + (directory / "marker").string()});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(files_in(directory), (std::vector<std::string>{"status", "test.xml"}));
+  EXPECT_NE(contents(directory / "test.xml").find("tests=\"43\""), std::string::npos);
+}
+
+struct PlantRow {
+  std::string name;
+  std::string plant;  // a shell command that plants something at the name "$1"
+};
+
+void PrintTo(const PlantRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class PlantedTemporary : public ::testing::TestWithParam<PlantRow> {};
+
+// Whoever starts the runner knows its process id, and so a temporary name made of the target's
+// name and that id: whatever is planted there is never opened, written or waited for.
+TEST_P(PlantedTemporary, NeverHangsNorWritesThroughIt) {
+  const ScratchDirectory scratch;
+  const fs::path xml = scratch.path() / "test.xml";
+  std::ofstream(scratch.path() / "victim") << "keep";
+  const std::string script = GetParam().plant + " \"$XML_OUTPUT_FILE.$$.tmp\" && exec \"$0\" -q";
+  const ProcessOutcome run =
+      run_process({.program = "/bin/sh",
+                   .arguments = {"sh", "-c", script, VESK_CLI_PARSE_PATH},
+                   .environment = {"PATH=/usr/bin:/bin", "XML_OUTPUT_FILE=" + xml.string()}});
+  ASSERT_FALSE(run.timed_out) << "hung";
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(contents(scratch.path() / "victim"), "keep");
+  EXPECT_NE(contents(xml).find("tests=\"43\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executable, PlantedTemporary,
+    ::testing::Values(PlantRow{"named_pipe", "mkfifo"},
+                      PlantRow{"hard_link", "ln \"$(dirname \"$XML_OUTPUT_FILE\")/victim\""},
+                      PlantRow{"symbolic_link",
+                               "ln -s \"$(dirname \"$XML_OUTPUT_FILE\")/victim\""}),
+    [](const ::testing::TestParamInfo<PlantRow>& info) { return info.param.name; });
+
+// Standard output appended to a log (`>> ci.log`) and the junit file naming that log: the
+// document follows the console report, and what the log held stays.
+TEST(XmlOutputFile, NamingStandardOutputsFileIsWrittenAfterTheReport) {
+  const ScratchDirectory scratch;
+  const fs::path log = scratch.path() / "ci.log";
+  for (const std::string& named : {std::string("/dev/stdout"), log.string()}) {
+    std::ofstream(log) << "earlier\n";
+    const ProcessOutcome run = run_process({.program = VESK_CLI_PARSE_PATH,
+                                            .arguments = {kProgramName, "-q"},
+                                            .environment = {"XML_OUTPUT_FILE=" + named},
+                                            .stdout_setup = StdoutSetup::AppendToFile,
+                                            .stdout_file = log.string()});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    const std::string text = contents(log);
+    const std::size_t report = text.find(summary(43, 0));
+    const std::size_t document = text.find("<?xml");
+    EXPECT_EQ(text.rfind("earlier\n", 0), 0u) << named << ":\n" << text;
+    EXPECT_NE(report, std::string::npos) << named << ":\n" << text;
+    EXPECT_TRUE(document != std::string::npos && document > report) << named << ":\n" << text;
+    EXPECT_TRUE(text.ends_with("</testsuites>\n")) << named << ":\n" << text;
+    EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{"ci.log"});
+  }
+}
+
+struct FileSizeRow {
+  std::string name;
+  bool xml_file;        // the junit file is written, standard output is a pipe
+  bool stdout_to_file;  // standard output is appended to a file
+};
+
+void PrintTo(const FileSizeRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class FileSizeLimit : public ::testing::TestWithParam<FileSizeRow> {};
+
+// A file-size limit is an output error like a full disk: one error line and status 101, not a
+// SIGXFSZ death, and no temporary left behind.
+TEST_P(FileSizeLimit, IsAnOutputErrorAndLeavesNothingBehind) {
+  const ScratchDirectory scratch;
+  const fs::path files = scratch.path() / "files";
+  fs::create_directory(files);
+  SpawnRequest request{
+      .program = VESK_CLI_PARSE_PATH, .arguments = {kProgramName}, .file_size_limit = 1000};
+  if (GetParam().xml_file) {
+    request.environment.push_back("XML_OUTPUT_FILE=" + (files / "test.xml").string());
+  }
+  if (GetParam().stdout_to_file) {
+    request.stdout_setup = StdoutSetup::AppendToFile;
+    request.stdout_file = (scratch.path() / "out.txt").string();
+  }
+  const ProcessOutcome run = run_process(request);
+  ASSERT_TRUE(run.exited) << "signal " << run.signal << "; " << run.err;
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.err,
+            "error: io error when listing tests: file too large (os error 27): File too large\n");
+  EXPECT_EQ(files_in(files), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Executable, FileSizeLimit,
+                         ::testing::Values(FileSizeRow{"xml_file", true, false},
+                                           FileSizeRow{"standard_output", false, true}),
+                         [](const ::testing::TestParamInfo<FileSizeRow>& info) {
+                           return info.param.name;
+                         });
 
 TEST(EngineVariables, SetToTheEmptyTextAsPathsChangeNothing) {
   const ProcessOutcome plain = run_cli_parse({"--list"}, {});

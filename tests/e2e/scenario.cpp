@@ -52,6 +52,8 @@ const char* stdout_name(StdoutSetup setup) {
       return "pipe whose reader is gone";
     case StdoutSetup::FullNonBlockingPipe:
       return "full non-blocking pipe, read late";
+    case StdoutSetup::AppendToFile:
+      return "appended to a file";
   }
   return "?";
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,12 +77,69 @@ TEST_F(EngineFiles, ReplaceFileThatCannotRenameRemovesItsTemporaryFile) {
   EXPECT_EQ(entries(), std::vector<std::string>{"test.xml"});
 }
 
-TEST_F(EngineFiles, ReplaceFileRefusesALinkPlantedAtItsTemporaryName) {
+// Whoever knows the runner's process id could plant something at a name made of the target's
+// name and that id: the temporary is never such a name, nor anything that was there before.
+TEST_F(EngineFiles, ReplaceFileNeverWritesIntoWhatWasPlantedBesideTheTarget) {
   std::ofstream(path("victim")) << "keep";
-  const std::string temporary = path("test.xml") + "." + std::to_string(::getpid()) + ".tmp";
-  fs::create_symlink(path("victim"), temporary);
-  EXPECT_EQ(error_of([&] { replace_file(path("test.xml"), "<doc/>"); }), ELOOP);
-  EXPECT_EQ(contents(path("victim")), "keep");
+  const std::string old_temporary = path("test.xml") + "." + std::to_string(::getpid()) + ".tmp";
+  struct Plant {
+    const char* name;
+    void (*make)(const fs::path& victim, const fs::path& at);
+  };
+  const Plant plants[] = {
+      {"symbolic link",
+       [](const fs::path& victim, const fs::path& at) { fs::create_symlink(victim, at); }},
+      {"hard link",
+       [](const fs::path& victim, const fs::path& at) { fs::create_hard_link(victim, at); }},
+  };
+  for (const Plant& plant : plants) {
+    plant.make(path("victim"), old_temporary);
+    replace_file(path("test.xml"), "<doc/>");
+    EXPECT_EQ(contents(path("test.xml")), "<doc/>") << plant.name;
+    EXPECT_EQ(contents(path("victim")), "keep") << plant.name;
+    fs::remove(old_temporary);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"test.xml", "victim"})) << plant.name;
+  }
+}
+
+TEST_F(EngineFiles, ReplaceFileTakesATargetNameOfTheLongestLength) {
+  const std::string longest(NAME_MAX, 'x');
+  replace_file(path(longest), "<doc/>");
+  EXPECT_EQ(contents(path(longest)), "<doc/>");
+  EXPECT_EQ(entries(), std::vector<std::string>{longest});
+}
+
+// The replaced file's permissions stay, however strict; a new file gets those of any new file.
+TEST_F(EngineFiles, ReplaceFileKeepsTheModeOfTheFileItReplaces) {
+  const mode_t previous_mask = ::umask(022);
+  for (const mode_t mode : {0600, 0640, 0664}) {
+    std::ofstream(path("test.xml")) << "old";
+    ::chmod(path("test.xml").c_str(), mode);
+    replace_file(path("test.xml"), "<doc/>");
+    struct stat status {};
+    ASSERT_EQ(::stat(path("test.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+  }
+  replace_file(path("new.xml"), "<doc/>");
+  struct stat status {};
+  ASSERT_EQ(::stat(path("new.xml").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  ::umask(previous_mask);
+}
+
+// The file that standard output writes to, named by its path or through /dev/stdout (here its
+// /proc/self/fd/N): the document follows what the stream wrote, at the stream's position.
+TEST_F(EngineFiles, ReplaceFileWritesAStreamsFileThroughTheStream) {
+  const std::string log = path("ci.log");
+  std::ofstream(log) << "earlier\n";
+  const int stream = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(stream, 0);
+  for (const std::string& named : {log, "/proc/self/fd/" + std::to_string(stream)}) {
+    replace_file(named, "<doc/>\n", {stream, -1});
+  }
+  ::close(stream);
+  EXPECT_EQ(contents(log), "earlier\n<doc/>\n<doc/>\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"ci.log"});
 }
 
 // What an engine (or a user) may name instead of a plain path: each is written through and stays
@@ -164,6 +222,28 @@ TEST_F(EngineFiles, PresenceMarkerTakesThePlaceOfAFileLeftByACrashedRun) {
   EXPECT_FALSE(fs::exists(path("running")));
 }
 
+// A name that was another file's too (a hard link) takes a new file: the other name keeps its
+// content.
+TEST_F(EngineFiles, PresenceMarkerLeavesTheContentOfAFileItTakesTheNameOf) {
+  std::ofstream(path("precious")) << "keep";
+  fs::create_hard_link(path("precious"), path("running"));
+  {
+    const PresenceMarker marker(path("running"));
+    EXPECT_EQ(contents(path("running")), "");
+    EXPECT_EQ(contents(path("precious")), "keep");
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{"precious"});
+}
+
+TEST_F(EngineFiles, PresenceMarkerRemovesOnlyTheFileItCreated) {
+  {
+    const PresenceMarker marker(path("running"));
+    std::ofstream(path("other")) << "someone else's";
+    fs::rename(path("other"), path("running"));
+  }
+  EXPECT_EQ(contents(path("running")), "someone else's");
+}
+
 TEST_F(EngineFiles, TouchCreatesAMissingFileEmpty) {
   touch_file(path("status"));
   ASSERT_TRUE(fs::exists(path("status")));
@@ -193,6 +273,42 @@ TEST_F(EngineFiles, PresenceMarkerExistsExactlyForItsLifetime) {
 
 TEST_F(EngineFiles, PresenceMarkerInAMissingDirectoryThrowsTheSystemsError) {
   EXPECT_EQ(error_of([&] { PresenceMarker marker(path("missing/running")); }), ENOENT);
+}
+
+// Two paths are one file when they reach the same regular file, whether it exists yet or not.
+TEST_F(EngineFiles, FileIdentityTellsPathsOfOneFileFromPathsOfTwo) {
+  std::ofstream(path("a")) << "a";
+  std::ofstream(path("b")) << "b";
+  fs::create_symlink(path("a"), path("link"));
+  fs::create_hard_link(path("a"), path("hard"));
+  fs::create_directory(path("sub"));
+  struct Row {
+    const char* name;
+    std::string first;
+    std::string second;
+    bool same;
+  };
+  const Row rows[] = {
+      {"one path", path("a"), path("a"), true},
+      {"symbolic link", path("a"), path("link"), true},
+      {"hard link", path("hard"), path("a"), true},
+      {"two files", path("a"), path("b"), false},
+      {"missing, spelt two ways", path("new"), path("sub/../new"), true},
+      {"missing, two names", path("new"), path("other"), false},
+      {"missing beside existing", path("new"), path("a"), false},
+  };
+  for (const Row& row : rows) {
+    const auto first = file_identity(row.first);
+    const auto second = file_identity(row.second);
+    ASSERT_TRUE(first && second) << row.name;
+    EXPECT_EQ(*first == *second, row.same) << row.name;
+  }
+}
+
+TEST_F(EngineFiles, FileIdentityIsNoneForWhatIsNeverReplacedNorRemoved) {
+  for (const std::string& named : {std::string("/dev/null"), dir_.string(), path("missing/x")}) {
+    EXPECT_FALSE(file_identity(named)) << named;
+  }
 }
 
 }  // namespace

@@ -73,6 +73,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"TEST_TOTAL_SHARDS", "4\x1b[2J"}, {"TEST_SHARD_INDEX", "0"}},
                  "the variable TEST_TOTAL_SHARDS holds `4\\u{1b}[2J`, but it should be a "
                  "positive integer (invalid digit found in string)"},
+        ShardRow{"c1_control_shown_escaped",
+                 {{"TEST_TOTAL_SHARDS", "4"},
+                  {"TEST_SHARD_INDEX",
+                   "\xc2\x9b"
+                   "2J"}},
+                 "the variable TEST_SHARD_INDEX holds `\\u{9b}2J`, but it should be a number "
+                 "(invalid digit found in string)"},
+        // A value that is not UTF-8 is a bad value like any other, not an unset variable.
+        ShardRow{"count_not_utf8",
+                 {{"TEST_TOTAL_SHARDS", "\xff"}, {"TEST_SHARD_INDEX", "0"}},
+                 "the variable TEST_TOTAL_SHARDS holds `\uFFFD`, but it should be a positive "
+                 "integer (invalid digit found in string)"},
+        ShardRow{"both_not_utf8",
+                 {{"TEST_TOTAL_SHARDS", "\xff"}, {"TEST_SHARD_INDEX", "\xfe"}},
+                 "the variable TEST_TOTAL_SHARDS holds `\uFFFD`, but it should be a positive "
+                 "integer (invalid digit found in string)"},
+        ShardRow{"index_not_utf8_beside_a_count",
+                 {{"TEST_TOTAL_SHARDS", "4"}, {"TEST_SHARD_INDEX", "1\xe9"}},
+                 "the variable TEST_SHARD_INDEX holds `1\uFFFD`, but it should be a number "
+                 "(invalid digit found in string)"},
         ShardRow{"index_without_count",
                  {{"TEST_SHARD_INDEX", "1"}},
                  "the variable TEST_SHARD_INDEX is set but TEST_TOTAL_SHARDS is not; an engine "
