@@ -114,7 +114,8 @@ TEST_P(CompletionShellsTest, OffersWhatTheGrammarTableSays) {
   for (const Row& row : rows) lines.push_back(row.line);
   const std::vector<Offers> offers = shell_offers(GetParam(), scripts.path(), work.path(), lines);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(offers[i], as_shown_by(GetParam(), rows[i])) << rows[i].name << ": \"" << rows[i].line << "\"";
+    EXPECT_EQ(offers[i], as_shown_by(GetParam(), rows[i]))
+        << rows[i].name << ": \"" << rows[i].line << "\"";
   }
 }
 
@@ -131,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Shells, CompletionShellsTest, ::testing::ValuesIn(kShel
 // whatever backslashes and quotes it holds.
 TEST(FishQuoting, ReadsBackEveryText) {
   const e2e::ScratchDirectory home;
-  const std::vector<std::string> texts = {
-      "a \\\\ pair", "ends in \\", "\\' escaped quote", "it's", "C:\\dir", "\\\\\\"};
+  const std::vector<std::string> texts = {"a \\\\ pair", "ends in \\", "\\' escaped quote",
+                                          "it's",        "C:\\dir",    "\\\\\\"};
   std::string script = "printf '%s\\n'";
   for (const std::string& text : texts) script += " " + grammar_tool::fish_single_quoted(text);
   const ProcessOutcome outcome = run_program({"fish", "--no-config", "-c", script}, home.path());

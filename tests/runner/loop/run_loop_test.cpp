@@ -510,8 +510,8 @@ TEST(RunLoop, CaseTimeIsTakenFromTheLoopsClock) {
   config.time_options = TimeOptions{};
   RecordingReport report;
   const std::vector<SelectedCase> selection = select_all(cases);
-  const RunState state = execute_run(config, selection, 0, report, nullptr,
-                                     RunLoopSystem{.clock = &g_timed_clock});
+  const RunState state =
+      execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_timed_clock});
   ASSERT_EQ(report.outcomes.size(), 1u);
   EXPECT_EQ(report.outcomes[0].done.exec_time, std::chrono::nanoseconds(90s));
   EXPECT_EQ(state.exec_time, std::chrono::nanoseconds(90s));
