@@ -88,7 +88,7 @@ std::vector<Row> table() {
       {"new_alarm_message_file_joined", "vesk new-alarm me 10m --message-file=no",
        [] { return starting_with(kFiles, "no"); }, "--message-file"},
       {"live_start_unsigned_joined", "vesk live start waffle --period=", [] { return Offers{}; }},
-      {"poll_unsigned_joined", "vesk poll me --timeout=", [] { return Offers{}; }},
+      {"poll_unsigned_joined", "vesk poll --timeout=", [] { return Offers{}; }},
       // A command of the completion function that fails would end a shell with errexit on.
       {"send_after_target", "vesk send target ", [] { return Offers{}; }},
       {"new_alarm_before_list", "vesk new-alarm self 10m -",

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sanitizer_memory.hpp"
@@ -36,7 +38,7 @@ std::string row_name(const ::testing::TestParamInfo<ToolRow>& info) {
 // `program` with `words`, under prlimit's `limit` (e.g. "--as=4096000").
 SpawnRequest limited(const std::string& limit, const char* program,
                      const std::vector<std::string>& words) {
-  std::vector<std::string> arguments{"prlimit", limit, program};
+  std::vector<std::string> arguments{kPrlimit, limit, program};
   arguments.insert(arguments.end(), words.begin(), words.end());
   return {.program = kPrlimit,
           .arguments = std::move(arguments),
