@@ -2,8 +2,12 @@
 //
 // A record: its command's text form on standard output ("None" when it has none), exit 0. A
 // failure: the kind's name on the first line, then the message; exit 0 for help and version, 2 for
-// every other kind. vesk_parse_usage.hpp declares this for the manual page.
+// every other kind (vesk_parse_usage.hpp declares this for the manual page). Output that cannot
+// be written (a full disk, a file-size limit) and memory that runs out: one line on standard
+// error, exit 1.
+#include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,9 +25,7 @@ bool write_all(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int parse_and_show(int argc, char** argv) {
   std::vector<std::string_view> args{"vesk"};
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
@@ -45,4 +47,18 @@ int main(int argc, char** argv) {
     return usage::kStatusNotWritten;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit makes the write fail with EFBIG, an output error like any other, instead of
+  // ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return parse_and_show(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("vesk-parse: out of memory\n", stderr);  // unbuffered: takes no memory
+    return usage::kStatusNotWritten;
+  }
 }

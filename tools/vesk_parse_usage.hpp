@@ -30,7 +30,8 @@ struct ExitStatusRow {
 
 inline constexpr ExitStatusRow kExitStatuses[] = {
     {kStatusShown, "A record, help or the version was printed."},
-    {kStatusNotWritten, "Standard output could not be written; the reason is on standard error."},
+    {kStatusNotWritten,
+     "Standard output could not be written, or memory ran out; the reason is on standard error."},
     {kStatusRejected, "The grammar rejected the command line; its kind and message were printed."},
 };
 

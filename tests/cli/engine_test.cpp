@@ -167,6 +167,9 @@ const Row kRows[] = {
     {"HelpFlagWinsOverLaterFaults", {"greet", "-h", "--bogus"}, "!HelpRequested"},
     {"HelpSubcommand", {"help", "nest", "inner"}, "!HelpRequested"},
     {"HelpOfUnknown", {"help", "nope"}, "!UnknownSubcommand"},
+    {"HelpOfHelp", {"help", "help"}, "!HelpRequested"},
+    {"HelpOfNestedHelp", {"help", "nest", "help"}, "!HelpRequested"},
+    {"HelpHasNoSubcommands", {"help", "help", "greet"}, "!UnknownSubcommand"},
     {"HelpWordsAreMatchedAsACommand", {"help", "--bogus"}, "!UnexpectedArgument"},
     {"HelpNamesAfterDoubleDash", {"help", "--", "greet"}, "!HelpRequested"},
     {"Version", {"-V"}, "!VersionRequested"},
@@ -281,6 +284,8 @@ TEST(EngineHelp, ListsVisibleCommandsArgumentsAndOptions) {
             "  [COMMAND]...  Print help for the subcommand(s)\n\n"
             "Options:\n"
             "  -h, --help  Print help");
+  EXPECT_EQ(run({"help", "nest", "help"}).message, run({"nest", "help", "--help"}).message);
+  EXPECT_EQ(run({"nest", "help", "help"}).message, run({"nest", "help", "--help"}).message);
   EXPECT_EQ(run({"nest", "-h"}).message.substr(0, 40),
             "Nested\n\nUsage: tool nest <COMMAND>\n\nComm");
 }

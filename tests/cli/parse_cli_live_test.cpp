@@ -28,7 +28,7 @@ const ParseRow kLiveRows[] = {
     {"LiveHelpOfStart", {"live", "help", "start"}, "!HelpRequested"},
     {"LiveHelpHelpFlag", {"live", "help", "-h"}, "!HelpRequested"},
     {"LiveHelpLongHelpFlag", {"live", "help", "--help"}, "!HelpRequested"},
-    {"LiveHelpOfHelp", {"live", "help", "help"}, "!UnknownSubcommand"},
+    {"LiveHelpOfHelp", {"live", "help", "help"}, "!HelpRequested"},
     {"LiveStartHelpFlag", {"live", "start", "-h"}, "!HelpRequested"},
     {"LiveVersionFlag", {"live", "--version"}, "!UnexpectedArgument"},
 

@@ -53,7 +53,8 @@ const ParseRow kRows[] = {
     // The names after `help` lead down the tree; one that does not is unknown there.
     {"HelpOfUnknownName", {"help", "nope"}, "!UnknownSubcommand"},
     {"HelpOfTwoTopLevelNames", {"help", "setup", "poll"}, "!UnknownSubcommand"},
-    {"HelpOfHelp", {"help", "help"}, "!UnknownSubcommand"},
+    {"HelpOfHelp", {"help", "help"}, "!HelpRequested"},
+    {"HelpOfHelpThenAName", {"help", "help", "setup"}, "!UnknownSubcommand"},
     {"EmptyWord", {""}, "!UnknownSubcommand"},
     {"LoneDash", {"-"}, "!UnknownSubcommand"},
     // "--" is a word, so the root's help-when-empty does not apply, and no subcommand follows.
@@ -180,6 +181,11 @@ TEST(RootHelp, HelpSubcommandHasItsOwnHelp) {
             std::string::npos);
   EXPECT_EQ(failure_of({"vesk", "help", "--", "setup"}).message,
             failure_of({"vesk", "setup", "--help"}).message);
+  // `help` names itself as it names every other subcommand.
+  EXPECT_EQ(failure_of({"vesk", "help", "help"}).message, help_of_help);
+  const std::string live_help_of_help = failure_of({"vesk", "live", "help", "-h"}).message;
+  EXPECT_EQ(failure_of({"vesk", "live", "help", "help"}).message, live_help_of_help);
+  EXPECT_EQ(failure_of({"vesk", "help", "live", "help"}).message, live_help_of_help);
   EXPECT_EQ(failure_of({"vesk", "help", "live", "start"}).message,
             failure_of({"vesk", "live", "start", "--help"}).message);
 }

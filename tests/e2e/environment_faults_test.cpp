@@ -9,25 +9,11 @@
 
 #include "child_process.hpp"
 #include "cli_parse_process.hpp"
+#include "sanitizer_memory.hpp"
 #include "scratch_directory.hpp"
 
 namespace vesk::e2e {
 namespace {
-
-// Whether the executable, built with the same flags as this test, runs under a sanitizer whose
-// shadow memory and allocator rule out a small address-space limit.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizerReservesMemory = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-constexpr bool kSanitizerReservesMemory = true;
-#else
-constexpr bool kSanitizerReservesMemory = false;
-#endif
-#else
-constexpr bool kSanitizerReservesMemory = false;
-#endif
 
 const std::string kOneCasePassed =
     "\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 42 filtered out; finished in ";

@@ -10,6 +10,7 @@
 
 #include "expected_offers.hpp"
 #include "scratch_directory.hpp"
+#include "shell_words.hpp"
 #include "tool_process.hpp"
 
 namespace vesk::grammar_test {
@@ -19,7 +20,18 @@ struct Row {
   std::string name;
   std::string line;  // words so far; a trailing blank completes an empty word
   std::function<Offers()> expected;
+  // For a value joined to this option with "=": fish offers the whole word, option and value;
+  // bash and zsh, for which "=" breaks the word, only the value.
+  std::string joined_to = {};
 };
+
+Offers as_shown_by(Shell shell, const Row& row) {
+  Offers offers = row.expected();
+  if (shell != Shell::Fish || row.joined_to.empty()) return offers;
+  Offers joined;
+  for (const std::string& offer : offers) joined.insert(row.joined_to + "=" + offer);
+  return joined;
+}
 
 // The files of the directory the shells complete in.
 const Offers kFiles{"notes.txt", "drafts"};
@@ -73,6 +85,12 @@ std::vector<Row> table() {
       {"new_alarm_message_file", "vesk new-alarm --message-file ", [] { return kFiles; }},
       {"new_alarm_message_file_prefix", "vesk new-alarm --message-file no",
        [] { return starting_with(kFiles, "no"); }},
+      {"new_alarm_message_file_joined", "vesk new-alarm me 10m --message-file=no",
+       [] { return starting_with(kFiles, "no"); }, "--message-file"},
+      {"live_start_unsigned_joined", "vesk live start waffle --period=", [] { return Offers{}; }},
+      {"poll_unsigned_joined", "vesk poll --timeout=", [] { return Offers{}; }},
+      // A command of the completion function that fails would end a shell with errexit on.
+      {"send_after_target", "vesk send target ", [] { return Offers{}; }},
       {"new_alarm_before_list", "vesk new-alarm self 10m -",
        [] { return options_of(command_at({"new-alarm"})); }},
       {"new_alarm_list_started", "vesk new-alarm self 10m words -", [] { return Offers{}; }},
@@ -96,7 +114,8 @@ TEST_P(CompletionShellsTest, OffersWhatTheGrammarTableSays) {
   for (const Row& row : rows) lines.push_back(row.line);
   const std::vector<Offers> offers = shell_offers(GetParam(), scripts.path(), work.path(), lines);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(offers[i], rows[i].expected()) << rows[i].name << ": \"" << rows[i].line << "\"";
+    EXPECT_EQ(offers[i], as_shown_by(GetParam(), rows[i]))
+        << rows[i].name << ": \"" << rows[i].line << "\"";
   }
 }
 
@@ -108,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(Shells, CompletionShellsTest, ::testing::ValuesIn(kShel
                            }
                            return name;
                          });
+
+// Help texts reach the fish script inside single quotes: fish must read back each text exactly,
+// whatever backslashes and quotes it holds.
+TEST(FishQuoting, ReadsBackEveryText) {
+  const e2e::ScratchDirectory home;
+  const std::vector<std::string> texts = {"a \\\\ pair", "ends in \\", "\\' escaped quote",
+                                          "it's",        "C:\\dir",    "\\\\\\"};
+  std::string script = "printf '%s\\n'";
+  for (const std::string& text : texts) script += " " + grammar_tool::fish_single_quoted(text);
+  const ProcessOutcome outcome = run_program({"fish", "--no-config", "-c", script}, home.path());
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+  std::string expected;
+  for (const std::string& text : texts) expected += text + "\n";
+  EXPECT_EQ(outcome.out, expected);
+}
 
 }  // namespace
 }  // namespace vesk::grammar_test

@@ -70,6 +70,13 @@ const std::vector<Vector>& vectors() {
        0,
        ".fields.target",
        "a\tb\nc\x07\x7f\"\\d"},
+      // Line and paragraph separators end a line for some readers: escaped, read back as given.
+      {"line_and_paragraph_separators",
+       {"ring", "a\u2028b\u2029c"},
+       R"({"command": ["ring"], "fields": {"target": "a\u2028b\u2029c", "from": null}})",
+       0,
+       ".fields.target",
+       "a\u2028b\u2029c"},
       {"utf8_path",
        {"new-alarm", "me", "10m", "--message-file", "/tmp/\u00f1.txt", "hi"},
        "{\"command\": [\"new-alarm\"], \"fields\": {\"self_id\": \"me\", \"time_spec\": \"10m\", "

@@ -55,7 +55,7 @@ _PROGRAM() {
         fi
         if ((filled < ${#positionals[@]})); then
             [[ ${positionals[filled]} == *'|list' ]] && list=1
-            ((filled++))
+            filled=$((filled + 1))
         fi
     done
 
@@ -63,6 +63,16 @@ _PROGRAM() {
     ((list || finished)) && return 0
     if [[ -n $expect ]]; then
         [[ $expect == path ]] && _PROGRAM_files
+        return 0
+    fi
+    if ((!ended)) && [[ $cur == --*=* ]]; then
+        # A value joined to its option: "=" breaks the word for readline, so the offers replace
+        # only what follows it.
+        _PROGRAM_take_named "${cur%%=*}"
+        if [[ $expect == path ]]; then
+            cur=${cur#*=}
+            _PROGRAM_files
+        fi
         return 0
     fi
     if ((!ended)) && [[ $cur == -* ]]; then

@@ -202,7 +202,10 @@ std::string complete_lines(const std::vector<CommandNode>& commands) {
       out += "complete -c PROGRAM -n " + condition("offers_option", key, option.id);
       if (option.short_name != 0) out += " -s " + std::string{option.short_name};
       out += " -l " + option.long_name;
-      if (option.type != ValueType::Flag) out += " -r";
+      // -r alone lets fish offer file names for the value, also joined with "="; every value but
+      // a path's takes -x, which offers none.
+      if (option.type == ValueType::Path) out += " -r";
+      if (option.type != ValueType::Flag && option.type != ValueType::Path) out += " -x";
       if (!option.help.empty()) out += " -d " + fish_single_quoted(one_line(option.help));
       out += "\n";
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,10 +69,7 @@ Output run(const engine::MatchedLevel& chosen) {
   return parse_words(chosen);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  tool::ignore_broken_pipes();
+int match_and_run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
   const std::string_view program = engine::program_name(tool::kVeskGrammar, args);
   engine::MatchResult matched;
@@ -88,4 +86,16 @@ int main(int argc, char** argv) {
     return output.status;
   }
   return tool::write_whole(stdout, output.text, program) ? output.status : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool::report_write_signals_as_errors();
+  try {
+    return match_and_run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    const std::string_view first[] = {argc > 0 ? argv[0] : ""};
+    return tool::out_of_memory(engine::program_name(tool::kVeskGrammar, first));
+  }
 }

@@ -18,8 +18,16 @@ bool write_whole(std::FILE* stream, std::string_view text, std::string_view prog
   return false;
 }
 
-void ignore_broken_pipes() {
+void report_write_signals_as_errors() {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int out_of_memory(std::string_view program) {
+  // Standard error is unbuffered: these writes take no memory from the heap.
+  std::fwrite(program.data(), 1, program.size(), stderr);
+  std::fputs(": out of memory\n", stderr);
+  return 1;
 }
 
 }  // namespace vesk::grammar_tool

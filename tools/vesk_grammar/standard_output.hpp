@@ -1,5 +1,6 @@
 // Writing the tool's whole output, so that a closed or full standard output is a reported error
-// with exit status 1 instead of a signal or a silent loss.
+// with exit status 1 instead of a signal or a silent loss; and memory that runs out, told the same
+// way.
 #pragma once
 
 #include <cstdio>
@@ -11,7 +12,11 @@ namespace vesk::grammar_tool {
 // `program` and the system's reason, and returns false.
 bool write_whole(std::FILE* stream, std::string_view text, std::string_view program);
 
-// A vanished reader makes writes fail with EPIPE instead of ending the process.
-void ignore_broken_pipes();
+// A vanished reader makes writes fail with EPIPE, and a file-size limit with EFBIG, instead of
+// ending the process.
+void report_write_signals_as_errors();
+
+// Tells standard error that memory ran out, allocating nothing, and returns exit status 1.
+int out_of_memory(std::string_view program);
 
 }  // namespace vesk::grammar_tool

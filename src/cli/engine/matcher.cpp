@@ -289,11 +289,17 @@ class Matcher {
   }
 
   // The help of the command at `level`, or of the subcommand that `names` lead to from there.
+  // `help` names a subcommand of every command that has subcommands, as it does on the command
+  // line, so `help help` shows what `help -h` shows.
   std::optional<ParseFailure> help_for_names(std::size_t level,
                                              std::span<const std::string_view> names) {
     std::size_t depth = level;
     for (const std::string_view name : names) {
       const CommandSpec& current = *out_.path_[depth].spec;
+      if (!current.subcommands.empty() && name == kHelpCommand.name) {
+        out_.path_[++depth] = MatchedCommand{.spec = &kHelpCommand, .position = kNoPosition};
+        continue;
+      }
       const CommandSpec* named = find_subcommand(current, name);
       if (named == nullptr) return unknown_subcommand(current, depth, name);
       out_.path_[++depth] = MatchedCommand{

@@ -152,6 +152,11 @@ void runs_an_hour() {
   g_hour_clock.advance(1h);
 }
 
+ManualClock g_timed_clock;
+void runs_ninety_seconds() {
+  g_timed_clock.advance(90s);
+}
+
 Gate g_left_behind_gate;
 std::atomic<bool> g_left_behind_finished{false};
 void waits_to_be_left_behind() {
@@ -495,6 +500,21 @@ TEST(RunLoop, OneWorkerGivesNoSlowWarning) {
   const std::vector<SelectedCase> selection = select_all(cases);
   execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_hour_clock});
   EXPECT_EQ(report.events, (std::vector<std::string>{"begin runs_an_hour", "done runs_an_hour"}));
+}
+
+// A case's time is read at its start and at its end from the clock the loop is given, as the
+// run's time is.
+TEST(RunLoop, CaseTimeIsTakenFromTheLoopsClock) {
+  static const CaseDescriptor cases[] = {test_case("runs_ninety_seconds", &runs_ninety_seconds)};
+  RunLoopConfig config = workers(1);
+  config.time_options = TimeOptions{};
+  RecordingReport report;
+  const std::vector<SelectedCase> selection = select_all(cases);
+  const RunState state =
+      execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_timed_clock});
+  ASSERT_EQ(report.outcomes.size(), 1u);
+  EXPECT_EQ(report.outcomes[0].done.exec_time, std::chrono::nanoseconds(90s));
+  EXPECT_EQ(state.exec_time, std::chrono::nanoseconds(90s));
 }
 
 // ---- fail-fast ----

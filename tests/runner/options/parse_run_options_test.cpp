@@ -366,6 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigRow{
             "logfile", {"--logfile", "out.log"}, {}, [](RunOptions& o) { o.logfile = "out.log"; }},
         ConfigRow{"no_capture", {"--no-capture"}, {}, [](RunOptions& o) { o.no_capture = true; }},
+        ConfigRow{"nocapture", {"--nocapture"}, {}, [](RunOptions& o) { o.no_capture = true; }},
         ConfigRow{"nocapture_beside_no_capture",
                   {"--nocapture", "--no-capture"},
                   {},

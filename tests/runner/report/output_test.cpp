@@ -200,6 +200,42 @@ TEST(LogFile, Failures) {
             ENOSPC);
 }
 
+// An older log that is longer than the new one leaves nothing of itself behind.
+TEST(LogFile, LongerOldLogIsEmptied) {
+  const TempDir dir;
+  const std::string path = dir.path() + "/run.log";
+  std::ofstream(path) << std::string(1000, 'x') << "\n";
+  const Descriptor listed("some_case");
+  {
+    const auto log = LogFile::create(path);
+    log->case_listed(listed.value);
+    log->write_held();
+  }
+  EXPECT_EQ(read_file(path), "test some_case\n");
+}
+
+// Standard output's file beside the log (one directory, so one device) is another file: each
+// keeps its own lines.
+TEST(LogFile, BesideStandardOutputsFileWritesToItsOwn) {
+  const TempDir dir;
+  const std::string out_path = dir.path() + "/out.txt";
+  const int stream = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(stream, 0);
+  FdOutputDevice stream_device(stream);
+  const Descriptor listed("some_case");
+  {
+    StandardDescriptors streams;
+    streams.out = stream;
+    const auto log = LogFile::create(dir.path() + "/run.log", streams);
+    stream_device.write("report\n");
+    log->case_listed(listed.value);
+    log->write_held();
+  }
+  ::close(stream);
+  EXPECT_EQ(read_file(out_path), "report\n");
+  EXPECT_EQ(read_file(dir.path() + "/run.log"), "test some_case\n");
+}
+
 // The log's own descriptor never takes one of 0 to 2, so that a closed standard stream stays
 // closed and a write to it stays an error.
 TEST(LogFile, DescriptorIsNeverAStandardStream) {

@@ -62,6 +62,18 @@ TEST(TerminfoFile, UnreadableDescriptionsGiveNoColour) {
   }
 }
 
+// A description of exactly the largest size is read whole: the cap is the last size allowed.
+TEST(TerminfoFile, FileOfExactlyTheCapIsRead) {
+  const TempDir directory;
+  const std::string database = directory.path() + "/db";
+  fs::create_directories(database + "/x");
+  const std::string path = database + "/x/xterm-full";
+  const std::string bytes = std::string("\x1e\x02") + std::string(kLargestTerminfoFile - 2, 'z');
+  std::ofstream(path, std::ios::binary) << bytes;
+  EXPECT_EQ(find_terminfo_file("xterm-full", Environment(Variables{{"TERMINFO", database}})),
+            (TerminfoFile{path, bytes}));
+}
+
 // Files under /proc report size 0 whatever they hold; the cap is counted on the bytes read.
 TEST(TerminfoFile, ReadsNoMoreThanTheCapWhateverSizeIsClaimed) {
   const std::string path = "/proc/self/cmdline";
@@ -75,6 +87,7 @@ TEST(TerminfoFile, ReadsNoMoreThanTheCapWhateverSizeIsClaimed) {
   };
   const Row rows[] = {
       {"within the cap: read whole", kLargestTerminfoFile, content},
+      {"exactly the cap: read whole", content.size(), content},
       {"beyond the cap: not usable", 8, std::nullopt},
   };
   for (const Row& row : rows) {

@@ -11,6 +11,8 @@ if [[ $package == 1 ]]; then
     source /usr/share/bash-completion/bash_completion || exit 3
 fi
 source "$script" || exit 3
+# compopt fails outside a completion that readline started; within one it succeeds.
+compopt() { :; }
 cd "$dir" || exit 3
 
 for line in "$@"; do
@@ -23,7 +25,11 @@ for line in "$@"; do
     COMP_LINE=$line
     COMP_POINT=${#COMP_LINE}
     COMPREPLY=()
+    # Without the package (whose own functions stop under errexit), as in an interactive shell
+    # with errexit on: a command of the completion function that fails ends the shell.
+    [[ $package == 1 ]] || set -e
     "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    set +e
     echo @@
     ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}"
 done
