@@ -19,7 +19,7 @@ export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: run release package test test-asan test-tsan test-fuzz test-release test-bazel \
-	test-package test-reproducible deps docs clean
+	test-package test-reproducible test-examples deps docs clean
 
 deps:
 	@scripts/install-deps.sh
@@ -35,7 +35,8 @@ run: release
 package: release
 	cd build/release && cpack -G DEB
 
-test: deps test-asan test-tsan test-fuzz test-release test-bazel test-package test-reproducible
+test: deps test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
+	test-reproducible
 
 test-asan:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=address,undefined
@@ -57,6 +58,11 @@ test-fuzz:
 test-release:
 	$(MAKE) run ARGS='-q'
 	tests/make_run/check.sh
+
+# Both examples of examples/ against the release build installed into a temporary prefix, and
+# as a subproject of this tree.
+test-examples: release
+	JOBS=$(JOBS) tests/examples/run.sh build/release
 
 # The cases as one Bazel test in four shards (tests/bazel/README.md).
 test-bazel: release
