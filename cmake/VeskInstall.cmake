@@ -24,7 +24,8 @@ endfunction()
 # targets are `grammar` and `case_runner`; the others (detail_...) are the archives those two
 # link, exported only because a static library's dependencies must be.
 function(vesk_library_export target export_name)
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name}
+                                             OUTPUT_NAME vesk_cli_parse_${export_name})
   if(VESK_INSTALL)
     install(TARGETS ${target} EXPORT vesk_cli_parse_targets
             ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
