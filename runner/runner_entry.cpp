@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "runner/catalogue_rules.hpp"
 #include "runner/engine/engine_requests.hpp"
 #include "runner/engine/junit_file_report.hpp"
 #include "runner/internal_failure.hpp"
@@ -142,6 +143,7 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
 int options_then_cases(std::span<const std::string> argv, const Environment& env,
                        std::span<const CaseDescriptor> catalogue, const ProcessStreams& io,
                        bool& cases_left_running) {
+  if (const auto fault = catalogue_fault(catalogue)) return error_line(io, *fault);
   auto parsed = parse_run_options(argv, env);
   if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
     try {
