@@ -136,7 +136,6 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
   cases_left_running = state.cases_left_running;
-  report->on_run_end(state);
   return state.succeeded() ? kSuccess : kFailure;
 }
 

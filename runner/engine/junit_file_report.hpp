@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "runner/report/forwarding_report.hpp"
 #include "runner/report/junit_report.hpp"
 #include "runner/report/log_file_descriptor.hpp"
 #include "runner/report/output_device.hpp"
-#include "runner/report/run_report.hpp"
 
 namespace vesk::runner {
 
-class JunitFileReport final : public RunReport {
+class JunitFileReport final : public ForwardingReport {
  public:
   // Every event goes to `console` first; the file at `path` is replaced whole (engine_files.hpp)
   // after the console's `on_run_end`, or written after the report when one of `streams` writes
@@ -20,25 +20,10 @@ class JunitFileReport final : public RunReport {
   JunitFileReport(std::unique_ptr<RunReport> console, std::string path,
                   StandardDescriptors streams);
 
-  void on_listing_begin() override { console_->on_listing_begin(); }
-  void on_case_listed(const runner::CaseDescriptor& descriptor,
-                      std::string_view kind_word) override {
-    console_->on_case_listed(descriptor, kind_word);
-  }
-  void on_listing_end(const ListingCounters& counters) override {
-    console_->on_listing_end(counters);
-  }
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
-  void on_case_begin(const runner::CaseDescriptor& descriptor) override {
-    console_->on_case_begin(descriptor);
-  }
-  void on_case_slow(const runner::CaseDescriptor& descriptor) override {
-    console_->on_case_slow(descriptor);
-  }
   void on_case_done(const CompletedCase& done, const RunState& state) override;
   // Throws OutputError when the file cannot be written, after the console has its summary.
   void on_run_end(const RunState& state) override;
-  void flush() override { console_->flush(); }
 
  private:
   // The document as the junit writer produces it, held until the run ends.
@@ -48,7 +33,6 @@ class JunitFileReport final : public RunReport {
     std::string text;
   };
 
-  std::unique_ptr<RunReport> console_;
   std::string path_;
   StandardDescriptors streams_;
   Document document_;

@@ -218,6 +218,7 @@ RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> 
   }
   RunLoop(config, selection, report, log, system, state).run();
   state.exec_time = system.clock->now() - run_start;
+  report.on_run_end(state);
   return state;
 }
 

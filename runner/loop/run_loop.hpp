@@ -29,9 +29,9 @@ struct RunLoopConfig {
   std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_environment, read once
 };
 
-// Reports `on_run_begin` through every `on_case_done`; the caller then calls `on_run_end` with
-// the returned state, whose verdict gives the exit status. Output errors of the writer or the log file propagate as OutputError; a
-// case thread that the system refuses for a reason other than a thread limit throws
+// Reports the whole run, `on_run_begin` through `on_run_end`, and returns the final state, whose
+// verdict gives the exit status. Output errors of the writer or the log file propagate as
+// OutputError; a case thread that the system refuses for a reason other than a thread limit throws
 // InternalFailure ("failed to spawn thread to run test: ..."), which the caller turns into the
 // internal-failure report and status 101. Cases still running when fail-fast stops the run are
 // left behind, detached; the catalogue's descriptors must therefore live for the whole process.

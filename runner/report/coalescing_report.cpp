@@ -3,17 +3,17 @@
 namespace vesk::runner {
 
 void CoalescingReport::on_listing_end(const ListingCounters& counters) {
-  writer_->on_listing_end(counters);
+  ForwardingReport::on_listing_end(counters);
   hand_over();
 }
 
 void CoalescingReport::on_run_end(const RunState& state) {
-  writer_->on_run_end(state);
+  ForwardingReport::on_run_end(state);
   hand_over();
 }
 
 void CoalescingReport::flush() {
-  writer_->flush();
+  ForwardingReport::flush();
   hand_over();
 }
 

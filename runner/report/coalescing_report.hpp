@@ -12,37 +12,20 @@
 
 #include <memory>
 
+#include "runner/report/forwarding_report.hpp"
 #include "runner/report/log_file.hpp"
 #include "runner/report/output_device.hpp"
-#include "runner/report/run_report.hpp"
 
 namespace vesk::runner {
 
-class CoalescingReport final : public RunReport {
+class CoalescingReport final : public ForwardingReport {
  public:
   // `writer` writes into `out`; `out` and `log` (none without `--logfile`) must outlive this
   // report, and the lines held in `log` are written by it.
   CoalescingReport(std::unique_ptr<RunReport> writer, DeferredOutput& out, LogFile* log)
-      : writer_(std::move(writer)), out_(out), log_(log) {}
+      : ForwardingReport(std::move(writer)), out_(out), log_(log) {}
 
-  void on_listing_begin() override { writer_->on_listing_begin(); }
-  void on_case_listed(const runner::CaseDescriptor& descriptor,
-                      std::string_view kind_word) override {
-    writer_->on_case_listed(descriptor, kind_word);
-  }
   void on_listing_end(const ListingCounters& counters) override;
-  void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override {
-    writer_->on_run_begin(case_count, seed);
-  }
-  void on_case_begin(const runner::CaseDescriptor& descriptor) override {
-    writer_->on_case_begin(descriptor);
-  }
-  void on_case_slow(const runner::CaseDescriptor& descriptor) override {
-    writer_->on_case_slow(descriptor);
-  }
-  void on_case_done(const CompletedCase& done, const RunState& state) override {
-    writer_->on_case_done(done, state);
-  }
   void on_run_end(const RunState& state) override;
   void flush() override;
 
@@ -50,7 +33,6 @@ class CoalescingReport final : public RunReport {
   // The console's text, then the log's lines behind it.
   void hand_over();
 
-  std::unique_ptr<RunReport> writer_;
   DeferredOutput& out_;
   LogFile* log_;
 };

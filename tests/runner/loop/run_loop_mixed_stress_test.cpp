@@ -492,7 +492,6 @@ TEST_P(MixedStress, EachCaseReportedOnceWithExactlyItsOwnOutput) {
   const auto start = std::chrono::steady_clock::now();
   RunState state = execute_run(config, selection, 0, report, nullptr);
   state.exec_time = std::chrono::steady_clock::now() - start;
-  report.on_run_end(state);
   EXPECT_FALSE(state.succeeded());  // some cases fail on purpose
   std::printf("%zu cases, %zu workers: %.2f s\n", row.cases, row.workers,
               std::chrono::duration<double>(*state.exec_time).count());
