@@ -1,5 +1,7 @@
 // Whether a command table and the records that its matched values are converted into describe the
-// same commands: one subcommand per variant, at the variant's position; per subcommand, one
+// same commands: one subcommand per variant, at the variant's position, named after the variant
+// in kebab case (`CleanupSession` is `cleanup-session`; internal wrapper commands, named with a
+// leading underscore, are `_psyche-wrapper` for `PsycheWrapper`); per subcommand, one
 // argument per field, in the same order, under the same identifier, with a form and value type
 // that fill the field's type. A field that holds a variant of records stands for the command's
 // subcommands instead of an argument and is checked the same way, one level down.
@@ -72,12 +74,34 @@ constexpr bool argument_fills(const ArgSpec& arg) {
   }
 }
 
+constexpr char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `command_name` is `variant_name` in kebab case, behind an underscore or not.
+constexpr bool named_after(std::string_view variant_name, std::string_view command_name) {
+  if (command_name.starts_with('_')) command_name.remove_prefix(1);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < variant_name.size(); ++i) {
+    const char c = variant_name[i];
+    const bool word_starts = c >= 'A' && c <= 'Z' && i > 0;
+    if (word_starts && (at >= command_name.size() || command_name[at++] != '-')) return false;
+    if (at >= command_name.size() || command_name[at++] != lower(c)) return false;
+  }
+  return !variant_name.empty() && at == command_name.size();
+}
+static_assert(named_after("CleanupSession", "cleanup-session"));
+static_assert(named_after("PsycheWrapper", "_psyche-wrapper"));
+static_assert(!named_after("CleanupSession", "cleanupsession"));
+static_assert(!named_after("Stop", "stop-all"));
+static_assert(!named_after("Stop", "sto"));
+
 template <class Variant>
 constexpr bool variants_match(Slice<CommandSpec> commands);
 
 template <class Record>
 constexpr bool record_matches(const CommandSpec& command) {
-  bool agrees = true;
+  bool agrees = named_after(Record::variant_name, command.name);
   std::size_t next_arg = 0;
   bool has_subcommands_field = false;
   const auto check = [&]<class Member>(std::string_view id, Member Record::*) {

@@ -57,8 +57,8 @@ std::string kebab_case(std::string_view variant_name) {
 
 // Each subcommand stands at its variant's position, is named after the variant (internal wrapper
 // commands behind an underscore) and declares the variant's fields as its arguments in the same
-// order. The compiler checks the order and the fields already (table_agreement.hpp); this shows the
-// names, which it does not check, beside them.
+// order. The compiler checks all of it (table_agreement.hpp); this shows each command and record
+// side by side when a change to the checks lets a disagreement through.
 void expect_table_matches(const CommandSpec& parent, const std::vector<Declared>& records) {
   ASSERT_EQ(parent.subcommands.size(), records.size()) << parent.name;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -134,6 +134,8 @@ constexpr CommandSpec kSecondATextTable[] = {command("pair").with_args(kSecondAT
 constexpr CommandSpec kSecondAlwaysGivenTable[] = {command("pair").with_args(kSecondAlwaysGiven)};
 constexpr CommandSpec kSecondAU32Table[] = {command("pair").with_args(kSecondAU32)};
 constexpr CommandSpec kFirstAListTable[] = {command("pair").with_args(kFirstAList)};
+constexpr CommandSpec kNamedOtherwiseTable[] = {command("couple").with_args(kAgreeing)};
+constexpr CommandSpec kInternalNameTable[] = {command("_pair").with_args(kAgreeing)};
 constexpr CommandSpec kTwoCommandsTable[] = {command("pair").with_args(kAgreeing),
                                              command("extra")};
 constexpr CommandSpec kUnexpectedSubcommandsTable[] = {
@@ -164,6 +166,8 @@ const AgreementRow kAgreementRows[] = {
     {"DefaultFillsAPlainField", agrees<Records, kDefaultedTable>, true},
     {"Swapped", agrees<Records, kSwappedTable>, false},
     {"Renamed", agrees<Records, kRenamedTable>, false},
+    {"CommandNamedOtherwise", agrees<Records, kNamedOtherwiseTable>, false},
+    {"InternalCommandBehindAnUnderscore", agrees<Records, kInternalNameTable>, true},
     {"OneArgumentMore", agrees<Records, kOneMoreTable>, false},
     {"OneArgumentLess", agrees<Records, kOneLessTable>, false},
     {"PlainFieldFromAnArgumentThatMayBeAbsent", agrees<Records, kFirstMayBeAbsentTable>, false},
