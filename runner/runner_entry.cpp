@@ -163,10 +163,12 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
 
   const RunOptions& options = configured.options;
   const auto requested = read_engine_requests(env, options.list);
-  if (const auto* message = std::get_if<std::string>(&requested)) return error_line(io, *message);
+  if (const auto* error = std::get_if<EngineError>(&requested)) {
+    return error_line(io, error->message);
+  }
   const auto& engine = std::get<EngineRequests>(requested);
   auto started = start_engine_files(engine, options.logfile, streams_of(io));
-  if (const auto* message = std::get_if<std::string>(&started)) return error_line(io, *message);
+  if (const auto* error = std::get_if<EngineError>(&started)) return error_line(io, error->message);
   // Removed when this function returns, whatever the status: only a crash or a kill leaves it.
   const auto unfinished = std::move(std::get<std::unique_ptr<PresenceMarker>>(started));
 

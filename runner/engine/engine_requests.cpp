@@ -3,10 +3,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "common/concat.hpp"
-#include "common/control_escapes.hpp"
 #include "runner/environment_variables.hpp"
-#include "runner/report/output_error_text.hpp"
 
 namespace vesk::runner {
 
@@ -19,26 +16,14 @@ std::optional<std::string> path_variable(const Environment& env, std::string_vie
   return path;
 }
 
-std::string file_refused(std::string_view variable, std::string_view path,
-                         const OutputError& error) {
-  return concat({"cannot write the file that ", variable, " names (", displayable_bytes(path),
-                 "): ", describe_output_error(error)});
-}
-
 struct NamedPath {
   std::string_view source;  // the variable or the option that gives the path
   const std::string* path;
 };
 
-std::string one_file_for_two(const NamedPath& first, const NamedPath& second) {
-  return concat({first.source, " (", displayable_bytes(*first.path), ") and ", second.source, " (",
-                 displayable_bytes(*second.path),
-                 ") name the same file; each needs a file of its own"});
-}
-
 // The message for the first two of the requested files that are one file, if any: one would
 // replace, empty or remove what the other wrote.
-std::optional<std::string> shared_file(const EngineRequests& requests,
+std::optional<EngineError> shared_file(const EngineRequests& requests,
                                        const std::optional<std::string>& logfile) {
   std::vector<std::pair<NamedPath, FileIdentity>> named;
   const auto add = [&](std::string_view source, const std::optional<std::string>& path) {
@@ -54,7 +39,8 @@ std::optional<std::string> shared_file(const EngineRequests& requests,
   for (std::size_t later = 1; later < named.size(); ++later) {
     for (std::size_t earlier = 0; earlier < later; ++earlier) {
       if (named[earlier].second == named[later].second) {
-        return one_file_for_two(named[earlier].first, named[later].first);
+        return messages::one_file_for_two(named[earlier].first.source, *named[earlier].first.path,
+                                          named[later].first.source, *named[later].first.path);
       }
     }
   }
@@ -63,34 +49,35 @@ std::optional<std::string> shared_file(const EngineRequests& requests,
 
 }  // namespace
 
-std::variant<EngineRequests, std::string> read_engine_requests(const Environment& env,
+std::variant<EngineRequests, EngineError> read_engine_requests(const Environment& env,
                                                                bool list_mode) {
   EngineRequests requests;
   requests.premature_exit_file = path_variable(env, variables::kPrematureExitFile);
   if (list_mode) return requests;
 
   auto shard = shard_from_environment(env);
-  if (auto* message = std::get_if<std::string>(&shard)) return std::move(*message);
+  if (auto* error = std::get_if<EngineError>(&shard)) return std::move(*error);
   requests.shard = std::get<std::optional<Shard>>(shard);
   requests.shard_status_file = path_variable(env, variables::kShardStatusFile);
   requests.xml_output_file = path_variable(env, variables::kXmlOutputFile);
   return requests;
 }
 
-std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
+std::variant<std::unique_ptr<PresenceMarker>, EngineError> start_engine_files(
     const EngineRequests& requests, const std::optional<std::string>& logfile,
     StandardDescriptors streams) {
   // Refused now rather than after the run: the document could never be written.
   if (requests.xml_output_file && names_a_directory(*requests.xml_output_file)) {
-    return file_refused(variables::kXmlOutputFile, *requests.xml_output_file, OutputError(EISDIR));
+    return messages::engine_file_refused(variables::kXmlOutputFile, *requests.xml_output_file,
+                                         OutputError(EISDIR));
   }
   // The marker is removed at the end, and the report with it, were it the file a standard
   // stream writes to.
   if (requests.premature_exit_file && stream_writing_to(*requests.premature_exit_file, streams)) {
-    return file_refused(variables::kPrematureExitFile, *requests.premature_exit_file,
-                        OutputError(EEXIST));
+    return messages::engine_file_refused(variables::kPrematureExitFile,
+                                         *requests.premature_exit_file, OutputError(EEXIST));
   }
-  if (auto message = shared_file(requests, logfile)) return std::move(*message);
+  if (auto error = shared_file(requests, logfile)) return std::move(*error);
 
   std::unique_ptr<PresenceMarker> marker;
   std::string_view variable = variables::kPrematureExitFile;
@@ -106,7 +93,7 @@ std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
       touch_file(*requests.shard_status_file);
     }
   } catch (const OutputError& error) {
-    return file_refused(variable, path, error);
+    return messages::engine_file_refused(variable, path, error);
   }
   return marker;
 }

@@ -22,10 +22,9 @@ struct EngineRequests {
   std::optional<std::string> premature_exit_file;  // listings and runs
 };
 
-// The requests for a listing (`list_mode`) or a run, or the message of the error line for a bad
-// shard variable. A path variable set to the empty text counts as unset; any other value is used
-// as it is, UTF-8 or not.
-std::variant<EngineRequests, std::string> read_engine_requests(const Environment& env,
+// The requests for a listing (`list_mode`) or a run, or the error for a bad shard variable. A path
+// variable set to the empty text counts as unset; any other value is used as it is, UTF-8 or not.
+std::variant<EngineRequests, EngineError> read_engine_requests(const Environment& env,
                                                                bool list_mode);
 
 // Creates the premature-exit marker and touches the shard status file, as far as they are
@@ -35,7 +34,7 @@ std::variant<EngineRequests, std::string> read_engine_requests(const Environment
 // `logfile` that are one regular file (through a link or a hard link as well) give the message
 // of an error line that names both, before anything is written. A marker that names the file
 // one of `streams` writes to is refused as a device or a link there is (EEXIST).
-std::variant<std::unique_ptr<PresenceMarker>, std::string> start_engine_files(
+std::variant<std::unique_ptr<PresenceMarker>, EngineError> start_engine_files(
     const EngineRequests& requests, const std::optional<std::string>& logfile,
     StandardDescriptors streams);
 

@@ -5,51 +5,35 @@
 #include "common/concat.hpp"
 #include "common/control_escapes.hpp"
 #include "common/decimal_number.hpp"
+#include "runner/engine/engine_messages.hpp"
 #include "runner/environment_variables.hpp"
 
 namespace vesk::runner {
 
-namespace {
-
-std::string holds(std::string_view variable, std::string_view value, std::string_view wanted) {
-  return concat({"the variable ", variable, " holds `", displayable_bytes(value),
-                 "`, but it should be ", wanted});
-}
-
-std::string not_a_number(std::string_view variable, std::string_view value, NumberFault fault,
-                         std::string_view wanted) {
-  return concat({holds(variable, value, wanted), " (", number_fault_reason(fault), ")"});
-}
-
-std::string one_without_other(std::string_view present, std::string_view absent) {
-  return concat({"the variable ", present, " is set but ", absent,
-                 " is not; an engine that shards a run sets both"});
-}
-
-}  // namespace
-
-std::variant<std::optional<Shard>, std::string> shard_from_environment(const Environment& env) {
+std::variant<std::optional<Shard>, EngineError> shard_from_environment(const Environment& env) {
   using variables::kShardIndex;
   using variables::kTotalShards;
   const std::optional<std::string> count_text = env.get_bytes(kTotalShards);
   const std::optional<std::string> index_text = env.get_bytes(kShardIndex);
   if (!count_text && !index_text) return std::optional<Shard>();
-  if (!index_text) return one_without_other(kTotalShards, kShardIndex);
-  if (!count_text) return one_without_other(kShardIndex, kTotalShards);
+  if (!index_text) return messages::shard_variable_alone(kTotalShards, kShardIndex);
+  if (!count_text) return messages::shard_variable_alone(kShardIndex, kTotalShards);
 
   const auto count = parse_decimal_u64(*count_text);
   if (const auto* fault = std::get_if<NumberFault>(&count)) {
-    return not_a_number(kTotalShards, *count_text, *fault, "a positive integer");
+    return messages::shard_variable_not_a_number(kTotalShards, *count_text,
+                                                 number_fault_reason(*fault), "a positive integer");
   }
   if (std::get<std::uint64_t>(count) == 0) {
-    return holds(kTotalShards, *count_text, "a positive integer");
+    return messages::shard_variable_holds(kTotalShards, *count_text, "a positive integer");
   }
   const auto index = parse_decimal_u64(*index_text);
   if (const auto* fault = std::get_if<NumberFault>(&index)) {
-    return not_a_number(kShardIndex, *index_text, *fault, "a number");
+    return messages::shard_variable_not_a_number(kShardIndex, *index_text,
+                                                 number_fault_reason(*fault), "a number");
   }
   if (std::get<std::uint64_t>(index) >= std::get<std::uint64_t>(count)) {
-    return holds(
+    return messages::shard_variable_holds(
         kShardIndex, *index_text,
         concat({"below the value of ", kTotalShards, " (", displayable_bytes(*count_text), ")"}));
   }

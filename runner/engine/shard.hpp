@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "runner/engine/engine_messages.hpp"
 #include "runner/environment.hpp"
 #include "runner/options/select_cases.hpp"
 
@@ -20,8 +21,8 @@ struct Shard {
 
 // The shard that the environment asks for; absent when neither variable is set. A value that is
 // not a decimal number, a count of 0, an index not below the count, or one variable without the
-// other gives the message of an error line.
-std::variant<std::optional<Shard>, std::string> shard_from_environment(const Environment& env);
+// other gives the error.
+std::variant<std::optional<Shard>, EngineError> shard_from_environment(const Environment& env);
 
 // Keeps the cases whose position in `selection` modulo the count is the index; the cases of the
 // other shards are counted as filtered out. Every case of the selection lands in exactly one of

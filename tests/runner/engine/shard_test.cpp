@@ -28,8 +28,15 @@ void PrintTo(const ShardRow& row, std::ostream* out) {
 
 class ShardFromEnvironment : public ::testing::TestWithParam<ShardRow> {};
 
+// The shard, or the message of the error.
+std::variant<std::optional<Shard>, std::string> shard_or_message(const Environment& env) {
+  auto shard = shard_from_environment(env);
+  if (const auto* error = std::get_if<EngineError>(&shard)) return error->message;
+  return std::get<std::optional<Shard>>(shard);
+}
+
 TEST_P(ShardFromEnvironment, GivesTheShardOrTheErrorMessage) {
-  EXPECT_EQ(shard_from_environment(environment(GetParam().variables)), GetParam().expected);
+  EXPECT_EQ(shard_or_message(environment(GetParam().variables)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
