@@ -120,6 +120,7 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   config.time_options = options.time_options;
   config.seed = seed_in_effect(options, std::chrono::system_clock::now());
   config.stack_size = stack_size_from_environment(env);
+  config.cases_left_running = &cases_left_running;
 
   ReportSettings settings;
   settings.format = options.format;
@@ -135,7 +136,6 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   }
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
-  cases_left_running = state.cases_left_running;
   return state.succeeded() ? kSuccess : kFailure;
 }
 

@@ -47,6 +47,12 @@ class RunLoop {
     }
   }
 
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+  ~RunLoop() {
+    if (config_.cases_left_running != nullptr) *config_.cases_left_running = !running_.empty();
+  }
+
   void run() {
     const std::vector<std::size_t> queue = work_queue();
     auto next = queue.begin();
@@ -64,8 +70,7 @@ class RunLoop {
         threads_->spread_when_due();
       }
       if (outcome && report_outcome(std::move(*outcome)) && config_.fail_fast) {
-        state_.cases_left_running = !running_.empty();  // left behind, see CaseThreads
-        return;
+        return;  // cases still running are left behind, see CaseThreads
       }
     }
   }

@@ -27,6 +27,10 @@ struct RunLoopConfig {
   // Case threads share the loop's processor until a case runs this long (see ProcessorLocality).
   std::chrono::nanoseconds spread_after = std::chrono::microseconds(500);
   std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_environment, read once
+  // When given, set as the run ends, normally or by an exception (an output error), to whether
+  // cases are still running on threads that nothing can stop: the process must then end without
+  // destroying what they may use.
+  bool* cases_left_running = nullptr;
 };
 
 // Reports the whole run, `on_run_begin` through `on_run_end`, and returns the final state, whose

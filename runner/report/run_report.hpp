@@ -51,9 +51,6 @@ struct RunState {
   std::vector<ReportedCase> overtime_cases;
   std::vector<ReportedCase> ignored_cases;
   bool show_output = false;
-  // Fail-fast ended the run while cases were still running on threads of their own, which
-  // nothing can stop: the process must end without running its objects' destructors under them.
-  bool cases_left_running = false;
 
   // Counts the outcome and files it under its list, as the runner does after `on_case_done`.
   void record(const CompletedCase& done);

@@ -25,9 +25,10 @@ namespace vesk::runner {
 // listing or a run without failures, 101 otherwise. Reads the process's environment, writes the
 // report to standard output and errors to standard error, and treats a reader that goes away or
 // a file-size limit as an output error, not as a reason to die (SIGPIPE and SIGXFSZ are ignored
-// from the first call on). When a fail-fast run ends while cases are still running, their
-// threads cannot be stopped: run_main then ends the process itself with the run's status,
-// instead of returning into a program whose objects those cases may still use.
+// from the first call on). When a run ends while cases are still running (fail-fast, or an output
+// error that stops the run), their threads cannot be stopped: run_main then ends the process
+// itself with the run's status (std::_Exit, after flushing C streams), instead of returning into
+// a program whose objects those cases may still use.
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue);
 
 }  // namespace vesk::runner
