@@ -116,7 +116,6 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   config.capture = !options.no_capture;
   config.run_cases = options.run_cases;
   config.fail_fast = options.fail_fast;
-  config.show_output = options.show_output;
   config.time_options = options.time_options;
   config.seed = seed_in_effect(options, std::chrono::system_clock::now());
   config.stack_size = stack_size_from_environment(env);
@@ -127,12 +126,13 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   settings.palette = choose_palette(options.color, config.capture, io.stdout_is_terminal, env);
   settings.workers = config.workers;
   settings.time_options = options.time_options;
+  settings.show_output = options.show_output;
 
   const auto log = open_log(options, io);
   auto report = open_report(settings, out, log.get());
   if (engine.xml_output_file) {
     report = std::make_unique<JunitFileReport>(std::move(report), *engine.xml_output_file,
-                                               streams_of(io));
+                                               streams_of(io), settings.show_output);
   }
   const RunState state =
       execute_run(config, selection.cases, selection.filtered_out, *report, log.get());

@@ -86,6 +86,7 @@ std::string write_run(runner::ReportFormat format, const ReportInput& decoded) {
   run_settings.format = format;
   run_settings.workers = decoded.several_workers ? 4 : 1;
   if (decoded.measured) run_settings.time_options = runner::TimeOptions{};
+  run_settings.show_output = decoded.show_output;
   const auto run = runner::make_run_report(run_settings, out);
 
   runner::CompletedCase done;
@@ -101,7 +102,6 @@ std::string write_run(runner::ReportFormat format, const ReportInput& decoded) {
   runner::RunState state;
   state.total = 1;
   state.filtered_out = 42;
-  state.show_output = decoded.show_output;
   run->on_run_begin(
       1, decoded.seeded ? std::optional<std::uint64_t>(18446744073709551615u) : std::nullopt);
   run->on_case_begin(descriptor);

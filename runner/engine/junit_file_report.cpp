@@ -5,8 +5,11 @@
 namespace vesk::runner {
 
 JunitFileReport::JunitFileReport(std::unique_ptr<RunReport> console, std::string path,
-                                 StandardDescriptors streams)
-    : ForwardingReport(std::move(console)), path_(std::move(path)), streams_(streams) {}
+                                 StandardDescriptors streams, bool show_output)
+    : ForwardingReport(std::move(console)),
+      path_(std::move(path)),
+      streams_(streams),
+      junit_(document_, show_output) {}
 
 void JunitFileReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) {
   ForwardingReport::on_run_begin(case_count, seed);

@@ -16,9 +16,9 @@ class JunitFileReport final : public ForwardingReport {
  public:
   // Every event goes to `console` first; the file at `path` is replaced whole (engine_files.hpp)
   // after the console's `on_run_end`, or written after the report when one of `streams` writes
-  // to it.
-  JunitFileReport(std::unique_ptr<RunReport> console, std::string path,
-                  StandardDescriptors streams);
+  // to it. The document shows the output of passed cases too with `show_output`.
+  JunitFileReport(std::unique_ptr<RunReport> console, std::string path, StandardDescriptors streams,
+                  bool show_output);
 
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
   void on_case_done(const CompletedCase& done, const RunState& state) override;
@@ -36,7 +36,7 @@ class JunitFileReport final : public ForwardingReport {
   std::string path_;
   StandardDescriptors streams_;
   Document document_;
-  JunitReport junit_{document_};
+  JunitReport junit_;
 };
 
 }  // namespace vesk::runner

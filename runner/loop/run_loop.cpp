@@ -216,7 +216,6 @@ RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> 
   RunState state;
   state.total = selection.size();
   state.filtered_out = filtered_out;
-  state.show_output = config.show_output;
   report.on_run_begin(selection.size(), config.seed);
   if (config.capture && config.run_cases) {
     install_output_routing();

@@ -20,7 +20,6 @@ struct RunLoopConfig {
   bool capture = true;
   bool run_cases = true;
   bool fail_fast = false;
-  bool show_output = false;  // copied into RunState, which the writers read during the run
   std::optional<TimeOptions> time_options;
   std::optional<std::uint64_t> seed;  // shuffles the work queue when present
   std::chrono::nanoseconds slow_after = std::chrono::seconds(60);

@@ -112,12 +112,12 @@ void JsonReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
       .write_to(out_);
 }
 
-void JsonReport::on_case_done(const CompletedCase& done, const RunState& state) {
+void JsonReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
   const CaseResultKind kind = done.result.kind;
   JsonEvent event;
   event.text("type", "test").text("name", done.descriptor->name).text("event", event_word(kind));
   if (done.exec_time) event.seconds("exec_time", *done.exec_time);
-  if (!done.output.empty() && (kind != CaseResultKind::Passed || state.show_output)) {
+  if (!done.output.empty() && (kind != CaseResultKind::Passed || show_output_)) {
     event.text("stdout", utf8::replace_each_ill_formed_sequence(done.output));
   }
   if (kind == CaseResultKind::FailedWithNote) {

@@ -8,7 +8,9 @@ namespace vesk::runner {
 
 class JsonReport final : public RunReport {
  public:
-  explicit JsonReport(OutputDevice& out) : out_(out) {}
+  // `show_output`: the output of passed cases too.
+  explicit JsonReport(OutputDevice& out, bool show_output = false)
+      : out_(out), show_output_(show_output) {}
 
   void on_listing_begin() override;
   void on_case_listed(const runner::CaseDescriptor& descriptor,
@@ -22,6 +24,7 @@ class JsonReport final : public RunReport {
 
  private:
   OutputDevice& out_;
+  bool show_output_;
 };
 
 }  // namespace vesk::runner

@@ -95,8 +95,7 @@ void JunitReport::on_run_end(const RunState& state) {
   add_attribute(document, "skipped", std::to_string(state.ignored));
   document += " >";
   for (const CompletedCase& done : completed_) {
-    if (done.result.kind != CaseResultKind::Ignored)
-      add_testcase(document, done, state.show_output);
+    if (done.result.kind != CaseResultKind::Ignored) add_testcase(document, done, show_output_);
   }
   document += "<system-out/><system-err/></testsuite></testsuites>\n";
   out_.write(document);

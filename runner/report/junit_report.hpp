@@ -11,7 +11,9 @@ namespace vesk::runner {
 
 class JunitReport final : public RunReport {
  public:
-  explicit JunitReport(OutputDevice& out) : out_(out) {}
+  // `show_output`: the output of passed cases too.
+  explicit JunitReport(OutputDevice& out, bool show_output = false)
+      : out_(out), show_output_(show_output) {}
 
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
   // Keeps a copy of the outcome until the end of the run.
@@ -20,6 +22,7 @@ class JunitReport final : public RunReport {
 
  private:
   OutputDevice& out_;
+  bool show_output_;
   std::vector<CompletedCase> completed_;
 };
 

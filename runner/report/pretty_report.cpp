@@ -17,10 +17,11 @@ std::string count_with_noun(std::size_t count, std::string_view noun) {
 }  // namespace
 
 PrettyReport::PrettyReport(OutputDevice& out, ColorPalette palette, bool several_workers,
-                           std::optional<TimeOptions> time_options)
+                           std::optional<TimeOptions> time_options, bool show_output)
     : text_(out, std::move(palette)),
       several_workers_(several_workers),
-      time_options_(time_options) {}
+      time_options_(time_options),
+      show_output_(show_output) {}
 
 void PrettyReport::on_case_listed(const runner::CaseDescriptor& descriptor,
                                   std::string_view kind_word) {
@@ -73,7 +74,7 @@ void PrettyReport::on_case_done(const CompletedCase& done, const RunState& /*sta
 }
 
 void PrettyReport::on_run_end(const RunState& state) {
-  if (state.show_output) text_.outcome_section("successes", state.passed_cases);
+  if (show_output_) text_.outcome_section("successes", state.passed_cases);
   if (state.failed != 0) {
     if (!state.failed_cases.empty()) text_.outcome_section("failures", state.failed_cases);
     if (!state.overtime_cases.empty()) {

@@ -14,9 +14,10 @@ namespace vesk::runner {
 class PrettyReport final : public RunReport {
  public:
   // With several workers a case's line is written whole when its outcome arrives; with one, its
-  // beginning is written when the case starts. `time_options` gives the limits that colour times.
+  // beginning is written when the case starts. `time_options` gives the limits that colour times;
+  // `show_output`: the output of passed cases too.
   PrettyReport(OutputDevice& out, ColorPalette palette, bool several_workers,
-               std::optional<TimeOptions> time_options);
+               std::optional<TimeOptions> time_options, bool show_output = false);
 
   void on_case_listed(const runner::CaseDescriptor& descriptor,
                       std::string_view kind_word) override;
@@ -34,6 +35,7 @@ class PrettyReport final : public RunReport {
   ConsoleText text_;
   bool several_workers_;
   std::optional<TimeOptions> time_options_;
+  bool show_output_;
 };
 
 }  // namespace vesk::runner

@@ -18,6 +18,7 @@ struct ReportSettings {
   ColorPalette palette;     // used by pretty and terse in run mode only
   std::size_t workers = 1;  // the pretty format writes lines differently with several
   std::optional<TimeOptions> time_options;
+  bool show_output = false;  // --show-output: the output of passed cases too
 };
 
 // The writer over `out`, which must outlive it. In list mode, junit is served by the pretty

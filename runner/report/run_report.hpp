@@ -1,68 +1,16 @@
-// The events of a listing or a run, the run's counters, and the interface through which they
-// reach the chosen report format.
+// The interface through which the events of a listing or a run reach the chosen report format,
+// and the output error that any of its hooks may raise.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "runner/run_state.hpp"
 #include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
-
-enum class CaseResultKind : std::uint8_t { Passed, Failed, FailedWithNote, Ignored, OverTime };
-
-struct CaseResult {
-  CaseResultKind kind = CaseResultKind::Passed;
-  std::string note;  // only for FailedWithNote
-  bool is_failure() const {
-    return kind == CaseResultKind::Failed || kind == CaseResultKind::FailedWithNote ||
-           kind == CaseResultKind::OverTime;
-  }
-};
-
-struct CompletedCase {
-  const runner::CaseDescriptor* descriptor = nullptr;
-  CaseResult result;
-  std::optional<std::chrono::nanoseconds> exec_time;  // only when time reporting is on
-  std::string output;  // captured bytes of both streams; empty under no-capture
-};
-
-// A reported case with the output that the outcome sections show.
-struct ReportedCase {
-  const runner::CaseDescriptor* descriptor = nullptr;
-  std::string output;
-};
-
-struct RunState {
-  std::size_t total = 0;
-  std::size_t passed = 0;
-  std::size_t failed = 0;
-  std::size_t ignored = 0;
-  std::size_t measured = 0;
-  std::size_t filtered_out = 0;
-  std::optional<std::chrono::nanoseconds> exec_time;
-  std::vector<ReportedCase> passed_cases;
-  std::vector<ReportedCase> failed_cases;  // FailedWithNote output ends in "note: " + note
-  std::vector<ReportedCase> overtime_cases;
-  std::vector<ReportedCase> ignored_cases;
-  bool show_output = false;
-
-  // Counts the outcome and files it under its list, as the runner does after `on_case_done`.
-  void record(const CompletedCase& done);
-  // The verdict of the run, whatever the format: no case failed. The exit status follows it.
-  bool succeeded() const { return failed == 0; }
-};
-
-struct ListingCounters {
-  std::size_t tests = 0;
-  std::size_t benchmarks = 0;
-  std::size_t ignored = 0;
-};
 
 // Raised by a writer when standard output (or the log file) refuses text; it ends the listing
 // or the run with status 101.

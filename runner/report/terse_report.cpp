@@ -37,7 +37,7 @@ void TerseReport::on_case_done(const CompletedCase& done, const RunState& /*stat
 }
 
 void TerseReport::on_run_end(const RunState& state) {
-  if (state.show_output) text_.outcome_section("successes", state.passed_cases);
+  if (show_output_) text_.outcome_section("successes", state.passed_cases);
   if (state.failed != 0) text_.outcome_section("failures", state.failed_cases);
   text_.summary(state);
   if (state.total == 1 && state.ignored == 1 && !state.ignored_cases.empty()) {

@@ -13,7 +13,9 @@ namespace vesk::runner {
 
 class TerseReport final : public RunReport {
  public:
-  TerseReport(OutputDevice& out, ColorPalette palette) : text_(out, std::move(palette)) {}
+  // `show_output`: the output of passed cases too.
+  TerseReport(OutputDevice& out, ColorPalette palette, bool show_output = false)
+      : text_(out, std::move(palette)), show_output_(show_output) {}
 
   void on_case_listed(const runner::CaseDescriptor& descriptor,
                       std::string_view kind_word) override {
@@ -30,6 +32,7 @@ class TerseReport final : public RunReport {
   void write_progress();
 
   ConsoleText text_;
+  bool show_output_;
   std::size_t total_ = 0;
   std::size_t count_ = 0;   // results written so far
   std::size_t column_ = 0;  // result characters on the current line

@@ -67,7 +67,6 @@ bool drive_run(RunReport& report, const Scenario& scenario) {
   RunState state;
   state.total = scenario.script.size();
   state.filtered_out = scenario.filtered_out;
-  state.show_output = scenario.show_output;
   report.on_run_begin(scenario.script.size(), scenario.seed);
   for (const ScriptedCase& scripted : scenario.script) {
     const runner::CaseDescriptor& descriptor = scenario.descriptors.at(scripted.descriptor);

@@ -53,6 +53,7 @@ TEST_P(ReportGolden, MatchesGoldenFile) {
   if (row.colored) settings.palette = visible_palette();
   settings.workers = 4;
   settings.time_options = TimeOptions{};
+  settings.show_output = scenario.show_output;
   StringOutput out;
   const auto report = make_run_report(settings, out);
   if (row.list_mode) {

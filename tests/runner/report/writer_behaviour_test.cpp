@@ -26,7 +26,7 @@ Scenario two_passing_cases(std::string first_output) {
 
 TEST(PrettyReport, OneWorkerWritesTheCaseNameWhenTheCaseStarts) {
   StringOutput out;
-  PrettyReport report(out, visible_palette(), false, std::nullopt);
+  PrettyReport report(out, visible_palette(), false, std::nullopt, true);
   const Scenario scenario = two_passing_cases("");
   report.on_run_begin(2, std::nullopt);
   report.on_case_begin(scenario.descriptors[0]);
@@ -36,7 +36,7 @@ TEST(PrettyReport, OneWorkerWritesTheCaseNameWhenTheCaseStarts) {
 
 TEST(PrettyReport, SuccessesWithoutOutputShowTheTitleTwiceAndTheSortedNames) {
   StringOutput out;
-  PrettyReport report(out, ColorPalette(), true, std::nullopt);
+  PrettyReport report(out, ColorPalette(), true, std::nullopt, true);
   EXPECT_TRUE(drive_run(report, two_passing_cases("")));
   EXPECT_EQ(out.text,
             "\nrunning 2 tests\n"
@@ -130,11 +130,9 @@ TEST(JsonReport, PassingOutputIsShownOnlyWithShowOutput) {
        "}\n"},
   };
   for (const Row& row : rows) {
-    Scenario scenario = two_passing_cases("hi\n");
-    scenario.show_output = row.show_output;
     StringOutput out;
-    JsonReport report(out);
-    drive_run(report, scenario);
+    JsonReport report(out, row.show_output);
+    drive_run(report, two_passing_cases("hi\n"));
     EXPECT_NE(out.text.find(row.expected_done_line), std::string::npos) << row.name << "\n"
                                                                         << out.text;
   }
@@ -142,7 +140,7 @@ TEST(JsonReport, PassingOutputIsShownOnlyWithShowOutput) {
 
 TEST(JunitReport, UnmeasuredCasesHaveTimeZero) {
   StringOutput out;
-  JunitReport report(out);
+  JunitReport report(out, true);
   drive_run(report, two_passing_cases(""));
   EXPECT_NE(out.text.find(R"(<testcase classname="integration" name="b_second" time="0"/>)"),
             std::string::npos)
@@ -157,7 +155,7 @@ TEST(JunitReport, DocumentValidatesAgainstTheSchema) {
   scenario.script[0].output += every_byte + "\xEF\xBF\xBE\xEF\xBF\xBF]]]]>>\r\n";
   scenario.script[4].result.note = "note with <&\"'> and \x02 and\nline";
   StringOutput out;
-  JunitReport report(out);
+  JunitReport report(out, scenario.show_output);
   drive_run(report, scenario);
   ASSERT_EQ(out.text.find('\n'), out.text.size() - 1) << "one line only";
 

@@ -1,4 +1,4 @@
-#include "runner/report/run_report.hpp"
+#include "runner/run_state.hpp"
 
 namespace vesk::runner {
 
