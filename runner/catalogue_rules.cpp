@@ -17,10 +17,17 @@ bool breaks_the_line(char32_t code_point) {
          code_point == 0x2028 || code_point == 0x2029;
 }
 
-// Whether `name` is one word of UTF-8 text that stays on its line.
+// Whether `name` is one word of UTF-8 text that stays on its line. Runs at every start, over
+// names that are nearly always ASCII: those bytes are judged without decoding.
 bool is_one_word(std::string_view name) {
   if (name.empty()) return false;
   while (!name.empty()) {
+    const auto byte = static_cast<unsigned char>(name.front());
+    if (byte < 0x80) {
+      if (breaks_the_line(byte)) return false;
+      name.remove_prefix(1);
+      continue;
+    }
     const utf8::Utf8Char character = utf8::decode(name);
     if (!character.valid || breaks_the_line(character.code_point)) return false;
     name.remove_prefix(character.length);
@@ -50,7 +57,7 @@ std::optional<std::string> catalogue_fault(std::span<const CaseDescriptor> catal
   std::vector<std::string_view> names;
   names.reserve(catalogue.size());
   for (const CaseDescriptor& descriptor : catalogue) names.push_back(descriptor.name);
-  std::sort(names.begin(), names.end());
+  if (!std::is_sorted(names.begin(), names.end())) std::sort(names.begin(), names.end());
   const auto twice = std::adjacent_find(names.begin(), names.end());
   if (twice != names.end()) {
     return concat({"the catalogue holds two cases named ", shown(*twice),
