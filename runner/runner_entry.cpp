@@ -89,7 +89,6 @@ int list_cases(const RunOptions& options, const Selection& selection, const Proc
   ListingCounters counters;
   report->on_listing_begin();
   for (const SelectedCase& selected : selection.cases) {
-    if (log) log->case_listed(*selected.descriptor);
     report->on_case_listed(*selected.descriptor, "test");
     ++counters.tests;
     if (selected.ignored) ++counters.ignored;
@@ -134,8 +133,7 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
     report = std::make_unique<JunitFileReport>(std::move(report), *engine.xml_output_file,
                                                streams_of(io), settings.show_output);
   }
-  const RunState state =
-      execute_run(config, selection.cases, selection.filtered_out, *report, log.get());
+  const RunState state = execute_run(config, selection.cases, selection.filtered_out, *report);
   return state.succeeded() ? kSuccess : kFailure;
 }
 

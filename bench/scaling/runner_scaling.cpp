@@ -75,7 +75,7 @@ double run_loop_us_per_case(const SyntheticCatalogue& catalogue, std::size_t wor
   NullReport report;
   const Clock::time_point start = Clock::now();
   const vesk::runner::RunState state =
-      vesk::runner::execute_run(config, catalogue.selection(), 0, report, nullptr);
+      vesk::runner::execute_run(config, catalogue.selection(), 0, report);
   const double elapsed = microseconds(Clock::now() - start);
   if (state.passed != catalogue.selection().size()) {
     std::fprintf(stderr, "run loop passed %zu of %zu trivial cases\n", state.passed,

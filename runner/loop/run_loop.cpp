@@ -33,11 +33,10 @@ struct Deadline {
 class RunLoop {
  public:
   RunLoop(const RunLoopConfig& config, std::span<const SelectedCase> selection, RunReport& report,
-          LogFile* log, const RunLoopSystem& system, RunState& state)
+          const RunLoopSystem& system, RunState& state)
       : config_(config),
         selection_(selection),
         report_(report),
-        log_(log),
         clock_(*system.clock),
         state_(state),
         workers_(std::max<std::size_t>(config.workers, 1)),
@@ -186,9 +185,6 @@ class RunLoop {
       done.result =
           CaseResult{CaseResultKind::FailedWithNote, messages::note_thread_failed_after_success()};
     }
-    if (log_ != nullptr) {
-      log_->case_done(done);
-    }
     report_.on_case_done(done, state_);
     state_.record(done);
     return done.result.is_failure();
@@ -197,7 +193,6 @@ class RunLoop {
   const RunLoopConfig& config_;
   std::span<const SelectedCase> selection_;
   RunReport& report_;
-  LogFile* log_;
   const MonotonicClock& clock_;
   RunState& state_;
   const std::size_t workers_;
@@ -210,8 +205,7 @@ class RunLoop {
 }  // namespace
 
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
-                     std::size_t filtered_out, RunReport& report, LogFile* log,
-                     const RunLoopSystem& system) {
+                     std::size_t filtered_out, RunReport& report, const RunLoopSystem& system) {
   const TimePoint run_start = system.clock->now();
   RunState state;
   state.total = selection.size();
@@ -220,15 +214,15 @@ RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> 
   if (config.capture && config.run_cases) {
     install_output_routing();
   }
-  RunLoop(config, selection, report, log, system, state).run();
+  RunLoop(config, selection, report, system, state).run();
   state.exec_time = system.clock->now() - run_start;
   report.on_run_end(state);
   return state;
 }
 
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
-                     std::size_t filtered_out, RunReport& report, LogFile* log) {
-  return execute_run(config, selection, filtered_out, report, log, RunLoopSystem{});
+                     std::size_t filtered_out, RunReport& report) {
+  return execute_run(config, selection, filtered_out, report, RunLoopSystem{});
 }
 
 }  // namespace vesk::runner

@@ -9,7 +9,6 @@
 #include <span>
 
 #include "runner/options/select_cases.hpp"
-#include "runner/report/log_file.hpp"
 #include "runner/report/run_report.hpp"
 #include "runner/run_options.hpp"
 
@@ -39,6 +38,6 @@ struct RunLoopConfig {
 // internal-failure report and status 101. Cases still running when fail-fast stops the run are
 // left behind, detached; the catalogue's descriptors must therefore live for the whole process.
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
-                     std::size_t filtered_out, RunReport& report, LogFile* log);
+                     std::size_t filtered_out, RunReport& report);
 
 }  // namespace vesk::runner

@@ -20,7 +20,6 @@ struct RunLoopSystem {
 // `system.create_thread`. Throws InternalFailure when a case thread cannot be created for a
 // reason other than a thread limit.
 RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> selection,
-                     std::size_t filtered_out, RunReport& report, LogFile* log,
-                     const RunLoopSystem& system);
+                     std::size_t filtered_out, RunReport& report, const RunLoopSystem& system);
 
 }  // namespace vesk::runner

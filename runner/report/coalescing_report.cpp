@@ -2,6 +2,17 @@
 
 namespace vesk::runner {
 
+void CoalescingReport::on_case_listed(const CaseDescriptor& descriptor,
+                                      std::string_view kind_word) {
+  if (log_ != nullptr) log_->case_listed(descriptor);
+  ForwardingReport::on_case_listed(descriptor, kind_word);
+}
+
+void CoalescingReport::on_case_done(const CompletedCase& done, const RunState& state) {
+  if (log_ != nullptr) log_->case_done(done);
+  ForwardingReport::on_case_done(done, state);
+}
+
 void CoalescingReport::on_listing_end(const ListingCounters& counters) {
   ForwardingReport::on_listing_end(counters);
   hand_over();

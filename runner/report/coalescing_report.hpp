@@ -4,10 +4,11 @@
 // a listing or a run. A watcher of a pipe thus sees every result as soon as the loop has nothing
 // else ready, and results that are ready together arrive together.
 //
-// The log file's lines are held the same way and handed over in the same step, right after the
-// console has taken its text: the log never holds a line whose report text the console refused.
-// When the console refuses, the held lines are dropped with it, and the refusal (an OutputError
-// out of `flush`) ends the run before another case starts.
+// The log file of `--logfile` takes its line of each listed case and each outcome here, as one
+// more reader of the events. Its lines are held the same way and handed over in the same step,
+// right after the console has taken its text: the log never holds a line whose report text the
+// console refused. When the console refuses, the held lines are dropped with it, and the refusal
+// (an OutputError out of `flush`) ends the run before another case starts.
 #pragma once
 
 #include <memory>
@@ -25,7 +26,9 @@ class CoalescingReport final : public ForwardingReport {
   CoalescingReport(std::unique_ptr<RunReport> writer, DeferredOutput& out, LogFile* log)
       : ForwardingReport(std::move(writer)), out_(out), log_(log) {}
 
+  void on_case_listed(const CaseDescriptor& descriptor, std::string_view kind_word) override;
   void on_listing_end(const ListingCounters& counters) override;
+  void on_case_done(const CompletedCase& done, const RunState& state) override;
   void on_run_end(const RunState& state) override;
   void flush() override;
 

@@ -490,7 +490,7 @@ TEST_P(MixedStress, EachCaseReportedOnceWithExactlyItsOwnOutput) {
   FanOutReport report({&recording, json.get(), junit.get()});
 
   const auto start = std::chrono::steady_clock::now();
-  RunState state = execute_run(config, selection, 0, report, nullptr);
+  RunState state = execute_run(config, selection, 0, report);
   state.exec_time = std::chrono::steady_clock::now() - start;
   EXPECT_FALSE(state.succeeded());  // some cases fail on purpose
   std::printf("%zu cases, %zu workers: %.2f s\n", row.cases, row.workers,

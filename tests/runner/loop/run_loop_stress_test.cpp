@@ -52,7 +52,7 @@ TEST(RunLoopStress, TenThousandCasesEachReportedOnce) {
     RunLoopConfig config;
     config.workers = workers;
     testing::RecordingReport report;
-    const RunState state = execute_run(config, catalogue.selection(), 0, report, nullptr);
+    const RunState state = execute_run(config, catalogue.selection(), 0, report);
 
     std::vector<int> begun(kCases, 0);
     std::vector<int> done(kCases, 0);
@@ -91,7 +91,7 @@ TEST(RunLoopTiming, DISABLED_PerCaseOverhead) {
     config.workers = workers;
     SilentReport report;
     const auto start = std::chrono::steady_clock::now();
-    const RunState state = execute_run(config, catalogue.selection(), 0, report, nullptr);
+    const RunState state = execute_run(config, catalogue.selection(), 0, report);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(state.passed, size);
     const double micros = std::chrono::duration<double, std::micro>(elapsed).count();

@@ -169,7 +169,7 @@ void waits_to_be_left_behind() {
 RunState run(const RunLoopConfig& config, std::span<const CaseDescriptor> cases,
              RecordingReport& report, std::size_t filtered_out = 0) {
   const std::vector<SelectedCase> selection = select_all(cases);
-  return execute_run(config, selection, filtered_out, report, nullptr);
+  return execute_run(config, selection, filtered_out, report);
 }
 
 RunLoopConfig workers(std::size_t count) {
@@ -478,7 +478,7 @@ TEST(RunLoop, SlowCaseIsReportedOnceBeforeItsOutcome) {
     }
   };
   const std::vector<SelectedCase> selection = select_all(cases);
-  execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_slow_clock});
+  execute_run(config, selection, 0, report, RunLoopSystem{.clock = &g_slow_clock});
   EXPECT_EQ(report.events,
             (std::vector<std::string>{"begin slow_case", "begin quick_case", "done quick_case",
                                       "slow slow_case", "done slow_case"}));
@@ -498,7 +498,7 @@ TEST(RunLoop, OneWorkerGivesNoSlowWarning) {
   config.slow_after = 10ms;
   RecordingReport report;
   const std::vector<SelectedCase> selection = select_all(cases);
-  execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_hour_clock});
+  execute_run(config, selection, 0, report, RunLoopSystem{.clock = &g_hour_clock});
   EXPECT_EQ(report.events, (std::vector<std::string>{"begin runs_an_hour", "done runs_an_hour"}));
 }
 
@@ -511,7 +511,7 @@ TEST(RunLoop, CaseTimeIsTakenFromTheLoopsClock) {
   RecordingReport report;
   const std::vector<SelectedCase> selection = select_all(cases);
   const RunState state =
-      execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.clock = &g_timed_clock});
+      execute_run(config, selection, 0, report, RunLoopSystem{.clock = &g_timed_clock});
   ASSERT_EQ(report.outcomes.size(), 1u);
   EXPECT_EQ(report.outcomes[0].done.exec_time, std::chrono::nanoseconds(90s));
   EXPECT_EQ(state.exec_time, std::chrono::nanoseconds(90s));
@@ -627,7 +627,7 @@ TEST(RunLoop, ReportedTextIsHandedOverBeforeACaseWritesToTheConsole) {
       return capture ? EAGAIN : pthread_create(thread, attributes, body, argument);
     };
     const std::vector<SelectedCase> selection = select_all(cases);
-    execute_run(config, selection, 0, report, nullptr, RunLoopSystem{.create_thread = observing});
+    execute_run(config, selection, 0, report, RunLoopSystem{.create_thread = observing});
     if (capture) {
       // Refused: the case runs on the loop's thread, after a flush.
       EXPECT_FALSE(flushed_before_start);
@@ -677,7 +677,7 @@ TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
     RunLoopConfig config = workers(count);
     config.spread_after = 1h;
     RecordingReport kept;
-    execute_run(config, short_selection, 0, kept, nullptr, RunLoopSystem{.clock = &g_spread_clock});
+    execute_run(config, short_selection, 0, kept, RunLoopSystem{.clock = &g_spread_clock});
     EXPECT_EQ(kept.outcome_of("short").output, "1");
     EXPECT_EQ(processors_of_this_thread(), everywhere);
 
@@ -690,8 +690,7 @@ TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
         g_spread_gate.open();
       }
     };
-    execute_run(config, long_selection, 0, spread, nullptr,
-                RunLoopSystem{.clock = &g_spread_clock});
+    execute_run(config, long_selection, 0, spread, RunLoopSystem{.clock = &g_spread_clock});
     EXPECT_EQ(spread.outcome_of("long").output, std::to_string(everywhere));
     EXPECT_EQ(processors_of_this_thread(), everywhere);
   }
@@ -716,8 +715,8 @@ TEST(RunLoop, NotRunningCasesMakesEveryCaseIgnoredWithoutThreads) {
     };
     RecordingReport report;
     const std::vector<SelectedCase> selection = select_all(cases);
-    const RunState state = execute_run(config, selection, 0, report, nullptr,
-                                       RunLoopSystem{.create_thread = counting});
+    const RunState state =
+        execute_run(config, selection, 0, report, RunLoopSystem{.create_thread = counting});
     EXPECT_EQ(threads_created, 0u);
     EXPECT_EQ(state.ignored, 2u);
     for (const testing::RecordedDone& recorded : report.outcomes) {
@@ -742,7 +741,7 @@ TEST(RunLoop, IgnoredCaseIsReportedWithoutRunning) {
     return pthread_create(thread, attributes, body, argument);
   };
   RecordingReport report;
-  execute_run(workers(2), selection, 0, report, nullptr, RunLoopSystem{.create_thread = counting});
+  execute_run(workers(2), selection, 0, report, RunLoopSystem{.create_thread = counting});
   EXPECT_EQ(report.results(),
             (std::map<std::string, Kind>{{"ignored", Kind::Ignored}, {"runs", Kind::Passed}}));
   EXPECT_EQ(threads_created, 1u);
@@ -864,7 +863,7 @@ TEST(RunLoop, ThreadLimitRunsTheCaseOnTheLoopThread) {
   };
   RecordingReport report;
   const std::vector<SelectedCase> selection = select_all(cases);
-  execute_run(workers(4), selection, 0, report, nullptr, RunLoopSystem{.create_thread = refusing});
+  execute_run(workers(4), selection, 0, report, RunLoopSystem{.create_thread = refusing});
   EXPECT_EQ(report.results(), (std::map<std::string, Kind>{{"prints_thread_facts", Kind::Passed},
                                                            {"stops", Kind::Failed},
                                                            {"fails_after_success", Kind::Passed}}));
@@ -903,7 +902,7 @@ TEST(RunLoop, StackRefusedByTheThreadLibraryFallsBackToItsOwn) {
   };
   RecordingReport report;
   const std::vector<SelectedCase> selection = select_all(cases);
-  const RunState state = execute_run(workers(2), selection, 0, report, nullptr,
+  const RunState state = execute_run(workers(2), selection, 0, report,
                                      RunLoopSystem{.create_thread = refusing_lent_stacks});
   EXPECT_EQ(state.passed, 3u);
   EXPECT_EQ(refused, 1u);
@@ -924,8 +923,7 @@ TEST(RunLoop, OtherSpawnFailureIsAnInternalFailure) {
   const std::vector<SelectedCase> selection = select_all(cases);
   std::optional<std::string> failure;
   try {
-    execute_run(workers(2), selection, 0, report, nullptr,
-                RunLoopSystem{.create_thread = refusing_second});
+    execute_run(workers(2), selection, 0, report, RunLoopSystem{.create_thread = refusing_second});
   } catch (const InternalFailure& internal) {
     failure = internal.message;
   }

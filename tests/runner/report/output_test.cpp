@@ -370,7 +370,6 @@ TEST_P(LogBehindTheConsole, LinesFollowTheConsolesText) {
   RunState state;
   report.on_run_begin(1, std::nullopt);
   report.on_case_begin(plain.value);
-  log->case_done(done);
   report.on_case_done(done, state);
   EXPECT_EQ(read_file(path), "") << "written before the hand-over";
   EXPECT_EQ(output_error_of([&] { report.flush(); }), row.error);
