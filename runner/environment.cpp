@@ -19,9 +19,9 @@ Environment Environment::from_process() {
 }
 
 std::optional<std::string> Environment::get(std::string_view name) const {
-  const auto found = variables_.find(name);
-  if (found == variables_.end() || !utf8::is_valid(found->second)) return std::nullopt;
-  return found->second;
+  std::optional<std::string> value = get_bytes(name);
+  if (value && !utf8::is_valid(*value)) return std::nullopt;
+  return value;
 }
 
 std::optional<std::string> Environment::get_bytes(std::string_view name) const {

@@ -10,8 +10,6 @@
 
 namespace vesk::conformance {
 
-using runner::CaseDescriptor;
-
 struct CaseGroup {
   std::span<const ParseCase> cases;
   std::span<const CaseDescriptor> descriptors;  // one per case, in the same order

@@ -22,23 +22,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/cli_parse_downstream.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-  echo "FAILED: $1" >&2
-  [[ -n ${2:-} ]] && cat "$2" >&2
-  exit 1
-}
-
-expect_in() {  # FILE TEXT
-  grep -qF -- "$2" "$1" || fail "expected \"$2\" in the output of $(basename "$1")" "$1"
-}
+# shellcheck source=../shell_checks.sh
+source "$here/../shell_checks.sh"
 
 expect_words() {  # FILE TEXT: TEXT in the file, wherever CMake's message wrapped its lines
   tr -s '[:space:]' ' ' <"$1" | grep -qF -- "$2" ||
     fail "expected \"$2\" in the output of $(basename "$1")" "$1"
-}
-
-expect_line() {  # FILE EXTENDED-REGEX
-  grep -qE -- "$2" "$1" || fail "expected a line matching /$2/ in $(basename "$1")" "$1"
 }
 
 cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" ||

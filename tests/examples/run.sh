@@ -15,19 +15,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/cli_parse_examples.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 jobs=${JOBS:-$(nproc)}
 
-fail() {
-  echo "FAILED: $1" >&2
-  [[ -n ${2:-} ]] && cat "$2" >&2
-  exit 1
-}
-
-expect_in() {  # FILE TEXT
-  grep -qF -- "$2" "$1" || fail "expected \"$2\" in $(basename "$1")" "$1"
-}
-
-expect_line() {  # FILE EXTENDED-REGEX
-  grep -qE -- "$2" "$1" || fail "expected a line matching /$2/ in $(basename "$1")" "$1"
-}
+# shellcheck source=../shell_checks.sh
+source "$root/tests/shell_checks.sh"
 
 expect_status() {  # WANTED LOG COMMAND...
   local wanted=$1 log=$2 status=0

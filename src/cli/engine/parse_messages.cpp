@@ -3,13 +3,14 @@
 #include "cli/engine/help.hpp"
 #include "cli/engine/values.hpp"
 #include "common/concat.hpp"
+#include "common/control_escapes.hpp"
 
 namespace vesk::cli::engine::messages {
 
 namespace {
 
 std::string quoted(std::string_view word) {
-  return concat({"'", displayable(word), "'"});
+  return concat({"'", displayable_bytes(word), "'"});
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ std::string unexpected_argument(std::string_view word) {
   std::string text = concat({"unexpected argument ", quoted(word), " found"});
   if (is_dash_word(word)) {
     text += concat(
-        {"\n\n  tip: to pass ", quoted(word), " as a value, use '-- ", displayable(word), "'"});
+        {"\n\n  tip: to pass ", quoted(word), " as a value, use '-- ", displayable_bytes(word), "'"});
   }
   return text;
 }

@@ -2,14 +2,8 @@
 
 #include <cctype>
 
-#include "common/control_escapes.hpp"
-#include "common/utf8.hpp"
 
 namespace vesk::cli::engine {
-
-std::string displayable(std::string_view word) {
-  return escape_controls(utf8::replace_each_invalid_byte(word));
-}
 
 bool is_dash_word(std::string_view word) {
   return word.size() > 1 && word.front() == '-';

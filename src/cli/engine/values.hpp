@@ -7,10 +7,6 @@
 
 namespace vesk::cli::engine {
 
-// The word as it may stand in a message: each byte that begins no UTF-8 character becomes U+FFFD,
-// and control characters are escaped ("\u{1b}") so that the message sends none to a terminal.
-std::string displayable(std::string_view word);
-
 // Whether the word is read as an option or a flag: it begins with "-" and is not "-" alone.
 bool is_dash_word(std::string_view word);
 
