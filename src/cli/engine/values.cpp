@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-
 namespace vesk::cli::engine {
 
 bool is_dash_word(std::string_view word) {
