@@ -1,5 +1,6 @@
-// The process environment as a value, so that every decision that reads it can be tested
-// without touching the real one.
+// The process environment as a value: every variable, as the process holds it. The runner takes
+// what it reads from it once (runner_environment.hpp), so that every decision on a variable can
+// be tested without touching the real environment.
 #pragma once
 
 #include <map>

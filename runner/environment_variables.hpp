@@ -1,5 +1,5 @@
-// The names of the environment variables through which the runner is configured, and of those
-// through which a test engine talks to it.
+// The names of the environment variables that the runner reads: those through which it is
+// configured, those through which a test engine talks to it, and the terminal's.
 #pragma once
 
 #include <string_view>
@@ -17,7 +17,14 @@ inline constexpr std::string_view kTimeDoc = "VESK_TEST_TIME_DOC";
 // Read by the run loop, not while the options are parsed.
 inline constexpr std::string_view kThreads = "VESK_TEST_THREADS";
 inline constexpr std::string_view kMinStack = "VESK_TEST_MIN_STACK";
-// Set and not empty, it turns colour off where --color leaves the choice to the runner (auto).
+
+// The terminal: its name, where its compiled description may be, and the user's wish for no
+// colour (set and not empty, it turns colour off where --color leaves the choice to the runner).
+inline constexpr std::string_view kTerm = "TERM";
+inline constexpr std::string_view kMsysCon = "MSYSCON";
+inline constexpr std::string_view kTerminfo = "TERMINFO";
+inline constexpr std::string_view kTerminfoDirs = "TERMINFO_DIRS";
+inline constexpr std::string_view kHome = "HOME";
 inline constexpr std::string_view kNoColor = "NO_COLOR";
 
 // Set by a test engine (Bazel sets all of them for every test; any other engine may), and read

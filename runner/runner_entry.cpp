@@ -97,12 +97,12 @@ int list_cases(const RunOptions& options, const Selection& selection, const Proc
   return kSuccess;
 }
 
-int run_cases(const RunOptions& options, const Selection& selection, const Environment& env,
+int run_cases(const RunOptions& options, const Selection& selection, const RunnerEnvironment& env,
               const EngineRequests& engine, const ProcessStreams& io, DeferredOutput& out,
               bool& cases_left_running) {
   std::optional<std::size_t> from_variable;
   if (!options.test_threads) {
-    auto parsed = parse_worker_count_variable(env);
+    auto parsed = parse_worker_count_variable(env.settings.threads);
     if (const auto* failure = std::get_if<InternalFailure>(&parsed)) {
       return internal_failure(io, *failure);
     }
@@ -117,12 +117,13 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   config.fail_fast = options.fail_fast;
   config.time_options = options.time_options;
   config.seed = seed_in_effect(options, std::chrono::system_clock::now());
-  config.stack_size = stack_size_from_environment(env);
+  config.stack_size = stack_size_from_variable(env.settings.min_stack);
   config.cases_left_running = &cases_left_running;
 
   ReportSettings settings;
   settings.format = options.format;
-  settings.palette = choose_palette(options.color, config.capture, io.stdout_is_terminal, env);
+  settings.palette =
+      choose_palette(options.color, config.capture, io.stdout_is_terminal, env.terminal);
   settings.workers = config.workers;
   settings.time_options = options.time_options;
   settings.show_output = options.show_output;
@@ -137,11 +138,11 @@ int run_cases(const RunOptions& options, const Selection& selection, const Envir
   return state.succeeded() ? kSuccess : kFailure;
 }
 
-int options_then_cases(std::span<const std::string> argv, const Environment& env,
+int options_then_cases(std::span<const std::string> argv, const RunnerEnvironment& env,
                        std::span<const CaseDescriptor> catalogue, const ProcessStreams& io,
                        bool& cases_left_running) {
   if (const auto fault = catalogue_fault(catalogue)) return error_line(io, *fault);
-  auto parsed = parse_run_options(argv, env);
+  auto parsed = parse_run_options(argv, env.settings);
   if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
     try {
       FdOutputDevice(io.stdout_fd).write(help->text);
@@ -160,7 +161,7 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
   if (configured.warn_logfile_deprecated) tell(io, messages::logfile_deprecated_warning());
 
   const RunOptions& options = configured.options;
-  const auto requested = read_engine_requests(env, options.list);
+  const auto requested = read_engine_requests(env.engine, options.list);
   if (const auto* error = std::get_if<EngineError>(&requested)) {
     return error_line(io, error->message);
   }
@@ -186,7 +187,7 @@ int options_then_cases(std::span<const std::string> argv, const Environment& env
 
 }  // namespace
 
-RunnerExit run_runner(std::span<const std::string> argv, const Environment& env,
+RunnerExit run_runner(std::span<const std::string> argv, const RunnerEnvironment& env,
                       std::span<const CaseDescriptor> catalogue, const ProcessStreams& io) {
   RunnerExit exit;
   try {

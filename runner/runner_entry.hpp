@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "runner/environment.hpp"
+#include "runner/runner_environment.hpp"
 #include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
@@ -27,7 +27,7 @@ struct RunnerExit {
 // Parses the options, then prints the help, an error, a listing or the run's report.
 // Memory that runs out on the runner's own thread ends the run as well: one error line on
 // standard error and status 101 (a case that runs out of memory fails, as with any exception).
-RunnerExit run_runner(std::span<const std::string> argv, const Environment& env,
+RunnerExit run_runner(std::span<const std::string> argv, const RunnerEnvironment& env,
                       std::span<const CaseDescriptor> catalogue, const ProcessStreams& io);
 
 // Tells standard error that memory ran out, allocating nothing, and returns the exit status.

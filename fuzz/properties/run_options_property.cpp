@@ -79,8 +79,9 @@ std::optional<Violation> check_configuration(const runner::RunOptions& options,
 
 std::optional<Violation> check_run_options(std::string_view input) {
   const RunnerInput decoded = decode(input);
-  const runner::ParseRunOptionsResult result =
-      runner::parse_run_options(decoded.argv, runner::Environment(decoded.variables));
+  const runner::ParseRunOptionsResult result = runner::parse_run_options(
+      decoded.argv,
+      runner::read_runner_environment(runner::Environment(decoded.variables)).settings);
 
   if (const auto* error = std::get_if<runner::OptionsError>(&result)) {
     if (error->message.find_first_of("\r\n") != std::string::npos) {

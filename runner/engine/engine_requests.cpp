@@ -10,8 +10,7 @@ namespace vesk::runner {
 namespace {
 
 // A path is bytes: a value that is not UTF-8 is used as it is.
-std::optional<std::string> path_variable(const Environment& env, std::string_view name) {
-  std::optional<std::string> path = env.get_bytes(name);
+std::optional<std::string> path_variable(const std::optional<std::string>& path) {
   if (path && path->empty()) return std::nullopt;
   return path;
 }
@@ -49,17 +48,17 @@ std::optional<EngineError> shared_file(const EngineRequests& requests,
 
 }  // namespace
 
-std::variant<EngineRequests, EngineError> read_engine_requests(const Environment& env,
+std::variant<EngineRequests, EngineError> read_engine_requests(const EngineVariables& engine,
                                                                bool list_mode) {
   EngineRequests requests;
-  requests.premature_exit_file = path_variable(env, variables::kPrematureExitFile);
+  requests.premature_exit_file = path_variable(engine.premature_exit_file);
   if (list_mode) return requests;
 
-  auto shard = shard_from_environment(env);
+  auto shard = requested_shard(engine);
   if (auto* error = std::get_if<EngineError>(&shard)) return std::move(*error);
   requests.shard = std::get<std::optional<Shard>>(shard);
-  requests.shard_status_file = path_variable(env, variables::kShardStatusFile);
-  requests.xml_output_file = path_variable(env, variables::kXmlOutputFile);
+  requests.shard_status_file = path_variable(engine.shard_status_file);
+  requests.xml_output_file = path_variable(engine.xml_output_file);
   return requests;
 }
 

@@ -1,4 +1,4 @@
-// Everything a test engine asks of one invocation of the runner, read from the environment at
+// Everything a test engine asks of one invocation of the runner, taken from its variables at
 // once so that a bad value is refused before anything reaches standard output. Without the
 // engine's variables the requests are empty and the runner behaves as it does from a shell.
 #pragma once
@@ -11,7 +11,7 @@
 
 #include "runner/engine/engine_files.hpp"
 #include "runner/engine/shard.hpp"
-#include "runner/environment.hpp"
+#include "runner/runner_environment.hpp"
 
 namespace vesk::runner {
 
@@ -24,7 +24,7 @@ struct EngineRequests {
 
 // The requests for a listing (`list_mode`) or a run, or the error for a bad shard variable. A path
 // variable set to the empty text counts as unset; any other value is used as it is, UTF-8 or not.
-std::variant<EngineRequests, EngineError> read_engine_requests(const Environment& env,
+std::variant<EngineRequests, EngineError> read_engine_requests(const EngineVariables& engine,
                                                                bool list_mode);
 
 // Creates the premature-exit marker and touches the shard status file, as far as they are

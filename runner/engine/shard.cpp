@@ -10,11 +10,11 @@
 
 namespace vesk::runner {
 
-std::variant<std::optional<Shard>, EngineError> shard_from_environment(const Environment& env) {
+std::variant<std::optional<Shard>, EngineError> requested_shard(const EngineVariables& engine) {
   using variables::kShardIndex;
   using variables::kTotalShards;
-  const std::optional<std::string> count_text = env.get_bytes(kTotalShards);
-  const std::optional<std::string> index_text = env.get_bytes(kShardIndex);
+  const std::optional<std::string>& count_text = engine.total_shards;
+  const std::optional<std::string>& index_text = engine.shard_index;
   if (!count_text && !index_text) return std::optional<Shard>();
   if (!index_text) return messages::shard_variable_alone(kTotalShards, kShardIndex);
   if (!count_text) return messages::shard_variable_alone(kShardIndex, kTotalShards);

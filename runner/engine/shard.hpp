@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "runner/engine/engine_messages.hpp"
-#include "runner/environment.hpp"
 #include "runner/options/select_cases.hpp"
+#include "runner/runner_environment.hpp"
 
 namespace vesk::runner {
 
@@ -19,10 +19,10 @@ struct Shard {
   bool operator==(const Shard&) const = default;
 };
 
-// The shard that the environment asks for; absent when neither variable is set. A value that is
-// not a decimal number, a count of 0, an index not below the count, or one variable without the
-// other gives the error.
-std::variant<std::optional<Shard>, EngineError> shard_from_environment(const Environment& env);
+// The shard that the engine's variables ask for; absent when neither variable is set. A value
+// that is not a decimal number, a count of 0, an index not below the count, or one variable
+// without the other gives the error.
+std::variant<std::optional<Shard>, EngineError> requested_shard(const EngineVariables& engine);
 
 // Keeps the cases whose position in `selection` modulo the count is the index; the cases of the
 // other shards are counted as filtered out. Every case of the selection lands in exactly one of

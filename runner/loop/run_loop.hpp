@@ -24,7 +24,7 @@ struct RunLoopConfig {
   std::chrono::nanoseconds slow_after = std::chrono::seconds(60);
   // Case threads share the loop's processor until a case runs this long (see ProcessorLocality).
   std::chrono::nanoseconds spread_after = std::chrono::microseconds(500);
-  std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_environment, read once
+  std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_variable
   // When given, set as the run ends, normally or by an exception (an output error), to whether
   // cases are still running on threads that nothing can stop: the process must then end without
   // destroying what they may use.

@@ -8,15 +8,13 @@
 
 namespace vesk::runner {
 
-bool flag_variable_set(const Environment& env, std::string_view name) {
-  const auto value = env.get(name);
+bool flag_variable_set(const std::optional<std::string>& value) {
   return value.has_value() && *value != "0";
 }
 
-std::variant<TimeLimits, InternalFailure> read_time_limits(const Environment& env,
+std::variant<TimeLimits, InternalFailure> read_time_limits(const std::optional<std::string>& value,
                                                            std::string_view name,
                                                            TimeLimits fallback) {
-  const auto value = env.get(name);
   if (!value) return fallback;
   const std::size_t comma = value->find(',');
   if (comma == std::string::npos) {
@@ -36,8 +34,7 @@ std::variant<TimeLimits, InternalFailure> read_time_limits(const Environment& en
 }
 
 std::variant<std::optional<std::uint64_t>, InternalFailure> read_shuffle_seed_variable(
-    const Environment& env) {
-  const auto value = env.get(variables::kShuffleSeed);
+    const std::optional<std::string>& value) {
   if (!value) return std::optional<std::uint64_t>();
   const auto parsed = parse_decimal_u64(*value);
   if (const auto* seed = std::get_if<std::uint64_t>(&parsed)) return std::optional(*seed);
@@ -46,8 +43,7 @@ std::variant<std::optional<std::uint64_t>, InternalFailure> read_shuffle_seed_va
 }
 
 std::variant<std::optional<std::size_t>, InternalFailure> parse_worker_count_variable(
-    const Environment& env) {
-  const auto value = env.get(variables::kThreads);
+    const std::optional<std::string>& value) {
   if (!value) return std::optional<std::size_t>();
   const auto parsed = parse_decimal_u64(*value);
   const auto* count = std::get_if<std::uint64_t>(&parsed);

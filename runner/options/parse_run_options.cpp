@@ -20,13 +20,13 @@ namespace {
 // outcome that ends parsing, or nothing to go on.
 class RunOptionsBuilder {
  public:
-  RunOptionsBuilder(const MatchedOptions& matched, const Environment& env)
-      : matched_(matched), env_(env) {}
+  RunOptionsBuilder(const MatchedOptions& matched, const SettingVariables& settings)
+      : matched_(matched), settings_(settings) {}
 
   std::optional<ParseRunOptionsResult> check_experimental_switch() {
     const std::string* z = value_of(RunOption::Unstable);
     if (z == nullptr) return std::nullopt;
-    if (!env_.get(variables::kUnstable)) {
+    if (!settings_.unstable) {
       return OptionsError{messages::experimental_options_not_allowed()};
     }
     if (*z != "unstable-options") return OptionsError{messages::unrecognized_z_value()};
@@ -48,12 +48,17 @@ class RunOptionsBuilder {
     if (!given(RunOption::ReportTime) && !given(RunOption::EnsureTime)) return std::nullopt;
     TimeOptions time;
     time.excess_is_failure = given(RunOption::EnsureTime);
-    const std::pair<std::string_view, TimeLimits*> kinds[] = {
-        {variables::kTimeUnit, &time.unit},
-        {variables::kTimeIntegration, &time.integration},
-        {variables::kTimeDoc, &time.doc}};
-    for (const auto& [name, limits] : kinds) {
-      auto read = read_time_limits(env_, name, *limits);
+    struct Kind {
+      const std::optional<std::string>* value;
+      std::string_view variable;
+      TimeLimits* limits;
+    };
+    const Kind kinds[] = {
+        {&settings_.time_unit, variables::kTimeUnit, &time.unit},
+        {&settings_.time_integration, variables::kTimeIntegration, &time.integration},
+        {&settings_.time_doc, variables::kTimeDoc, &time.doc}};
+    for (const auto& [value, variable, limits] : kinds) {
+      auto read = read_time_limits(*value, variable, *limits);
       if (auto* failure = std::get_if<InternalFailure>(&read)) return std::move(*failure);
       *limits = std::get<TimeLimits>(read);
     }
@@ -62,8 +67,8 @@ class RunOptionsBuilder {
   }
 
   std::optional<ParseRunOptionsResult> read_shuffle() {
-    options_.shuffle = given(RunOption::Shuffle) ||
-                       (experimental_ && flag_variable_set(env_, variables::kShuffle));
+    options_.shuffle =
+        given(RunOption::Shuffle) || (experimental_ && flag_variable_set(settings_.shuffle));
     if (const std::string* seed = value_of(RunOption::ShuffleSeed)) {
       const auto parsed = parse_decimal_u64(*seed);
       if (const auto* fault = std::get_if<NumberFault>(&parsed)) {
@@ -71,7 +76,7 @@ class RunOptionsBuilder {
       }
       options_.shuffle_seed = std::get<std::uint64_t>(parsed);
     } else if (experimental_) {
-      auto read = read_shuffle_seed_variable(env_);
+      auto read = read_shuffle_seed_variable(settings_.shuffle_seed);
       if (auto* failure = std::get_if<InternalFailure>(&read)) return std::move(*failure);
       options_.shuffle_seed = std::get<std::optional<std::uint64_t>>(read);
     }
@@ -103,7 +108,7 @@ class RunOptionsBuilder {
   void read_filters_and_capture() {
     options_.filters = matched_.free_arguments();
     options_.no_capture = given(RunOption::NoCapture) || given(RunOption::NoCaptureOldSpelling) ||
-                          flag_variable_set(env_, variables::kNoCapture);
+                          flag_variable_set(settings_.no_capture);
   }
 
   std::optional<ParseRunOptionsResult> read_test_threads() {
@@ -167,14 +172,15 @@ class RunOptionsBuilder {
   }
 
   const MatchedOptions& matched_;
-  const Environment& env_;
+  const SettingVariables& settings_;
   bool experimental_ = false;
   RunOptions options_;
 };
 
 }  // namespace
 
-ParseRunOptionsResult parse_run_options(std::span<const std::string> argv, const Environment& env) {
+ParseRunOptionsResult parse_run_options(std::span<const std::string> argv,
+                                        const SettingVariables& settings) {
   const std::span<const std::string> words = argv.empty() ? argv : argv.subspan(1);
   auto syntax = match_command_line(run_option_table(), words);
   if (auto* error = std::get_if<SyntaxError>(&syntax)) {
@@ -185,7 +191,7 @@ ParseRunOptionsResult parse_run_options(std::span<const std::string> argv, const
     return HelpRequested{run_help_text(argv.empty() ? std::string_view("...") : argv.front())};
   }
 
-  RunOptionsBuilder builder(matched, env);
+  RunOptionsBuilder builder(matched, settings);
   if (auto done = builder.check_experimental_switch()) return std::move(*done);
   if (auto done = builder.refuse_experimental_options()) return std::move(*done);
   if (auto done = builder.read_time_options()) return std::move(*done);

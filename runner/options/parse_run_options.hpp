@@ -6,9 +6,9 @@
 #include <string>
 #include <variant>
 
-#include "runner/environment.hpp"
 #include "runner/internal_failure.hpp"
 #include "runner/run_options.hpp"
+#include "runner/runner_environment.hpp"
 
 namespace vesk::runner {
 
@@ -36,6 +36,7 @@ using ParseRunOptionsResult =
     std::variant<HelpRequested, OptionsError, InternalFailure, ConfiguredRun>;
 
 // `argv` is the whole argument vector; item 0 names the program in the usage line only.
-ParseRunOptionsResult parse_run_options(std::span<const std::string> argv, const Environment& env);
+ParseRunOptionsResult parse_run_options(std::span<const std::string> argv,
+                                        const SettingVariables& settings);
 
 }  // namespace vesk::runner

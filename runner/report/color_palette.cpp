@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "runner/environment_variables.hpp"
 #include "runner/report/terminfo_database.hpp"
 #include "runner/report/terminfo_expand.hpp"
 
@@ -81,23 +80,21 @@ ColorPalette palette_from_terminfo(const TerminfoEntry& entry) {
   return ColorPalette(std::move(switches), std::move(reset));
 }
 
-ColorPalette palette_for_terminal(const Environment& environment) {
-  const auto term = environment.get("TERM");
-  if (!term) return {};
-  if (const auto file = find_terminfo_file(*term, environment)) {
+ColorPalette palette_for_terminal(const TerminalVariables& terminal) {
+  if (!terminal.term) return {};
+  if (const auto file = find_terminfo_file(*terminal.term, terminal)) {
     // A description that cannot be read is one that is not usable: no colour, and no fallback.
     const auto entry = file->bytes ? TerminfoEntry::parse(*file->bytes) : std::nullopt;
     return entry ? palette_from_terminfo(*entry) : ColorPalette();
   }
-  if (environment.get("MSYSCON") == "mintty.exe") return builtin_mintty_palette();
+  if (terminal.msyscon == "mintty.exe") return builtin_mintty_palette();
   return {};
 }
 
 ColorPalette choose_palette(ColorChoice choice, bool capture_on, bool stdout_is_terminal,
-                            const Environment& environment) {
-  const bool no_color = environment.has_value(variables::kNoColor);
-  if (!should_use_color(choice, capture_on, stdout_is_terminal, no_color)) return {};
-  return palette_for_terminal(environment);
+                            const TerminalVariables& terminal) {
+  if (!should_use_color(choice, capture_on, stdout_is_terminal, terminal.no_color)) return {};
+  return palette_for_terminal(terminal);
 }
 
 }  // namespace vesk::runner

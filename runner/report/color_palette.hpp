@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "runner/environment.hpp"
 #include "runner/report/terminfo_entry.hpp"
 #include "runner/run_options.hpp"
+#include "runner/runner_environment.hpp"
 
 namespace vesk::runner {
 
@@ -51,11 +51,11 @@ ColorPalette palette_from_terminfo(const TerminfoEntry& entry);
 // The palette for the terminal named by TERM; the built-in eight-colour one when TERM names no
 // known terminal and MSYSCON is "mintty.exe"; otherwise no colour (this platform has no console
 // attributes to fall back on).
-ColorPalette palette_for_terminal(const Environment& environment);
+ColorPalette palette_for_terminal(const TerminalVariables& terminal);
 
-// The whole decision: `should_use_color` (NO_COLOR read from `environment`), then the terminal's
+// The whole decision: `should_use_color` (with the terminal's `no_color`), then the terminal's
 // palette.
 ColorPalette choose_palette(ColorChoice choice, bool capture_on, bool stdout_is_terminal,
-                            const Environment& environment);
+                            const TerminalVariables& terminal);
 
 }  // namespace vesk::runner

@@ -54,11 +54,11 @@ std::optional<std::string> read_at_most(int fd, std::size_t cap) {
 
 }  // namespace
 
-std::vector<std::string> terminfo_directories(const Environment& environment) {
+std::vector<std::string> terminfo_directories(const TerminalVariables& terminal) {
   std::vector<std::string> directories;
-  if (const auto terminfo = environment.get("TERMINFO")) directories.push_back(*terminfo);
-  if (const auto dirs = environment.get("TERMINFO_DIRS")) {
-    std::string_view rest = *dirs;
+  if (terminal.terminfo) directories.push_back(*terminal.terminfo);
+  if (terminal.terminfo_dirs) {
+    std::string_view rest = *terminal.terminfo_dirs;
     while (true) {
       const std::size_t colon = rest.find(':');
       const std::string_view entry = rest.substr(0, colon);
@@ -67,7 +67,7 @@ std::vector<std::string> terminfo_directories(const Environment& environment) {
       rest.remove_prefix(colon + 1);
     }
   } else {
-    if (const auto home = environment.get("HOME")) directories.push_back(*home + "/.terminfo");
+    if (terminal.home) directories.push_back(*terminal.home + "/.terminfo");
     for (const std::string_view directory : kSystemDirectories) {
       directories.emplace_back(directory);
     }
@@ -94,13 +94,13 @@ std::optional<TerminfoFile> open_terminfo_file(const std::string& path, const Fi
 }
 
 std::optional<TerminfoFile> find_terminfo_file(std::string_view name,
-                                               const Environment& environment,
+                                               const TerminalVariables& terminal,
                                                const FileOpener& open) {
   // A name with a slash would leave the first-letter directory; no terminal is called so.
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   const std::string first(1, name.front());
   const std::string hex = hex_code(static_cast<unsigned char>(name.front()));
-  for (const std::string& directory : terminfo_directories(environment)) {
+  for (const std::string& directory : terminfo_directories(terminal)) {
     for (const std::string& subdirectory : {first, hex}) {
       if (auto found =
               open_terminfo_file(directory + "/" + subdirectory + "/" + std::string(name), open)) {

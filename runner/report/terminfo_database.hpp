@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/environment.hpp"
 #include "runner/report/terminfo_entry.hpp"
+#include "runner/runner_environment.hpp"
 
 namespace vesk::runner {
 
@@ -24,7 +24,7 @@ struct TerminfoFile {
 
 // The directories searched, in order: TERMINFO; then TERMINFO_DIRS (colon-separated, an empty
 // entry meaning /usr/share/terminfo) or, without it, ~/.terminfo and the system directories.
-std::vector<std::string> terminfo_directories(const Environment& environment);
+std::vector<std::string> terminfo_directories(const TerminalVariables& terminal);
 
 // Real descriptions are a few kilobytes; anything far larger is not one.
 inline constexpr std::size_t kLargestTerminfoFile = std::size_t{1} << 20;
@@ -49,7 +49,7 @@ std::optional<TerminfoFile> open_terminfo_file(const std::string& path,
 // named by the first character and then under the one named by its code in lower-case
 // hexadecimal.
 std::optional<TerminfoFile> find_terminfo_file(std::string_view name,
-                                               const Environment& environment,
+                                               const TerminalVariables& terminal,
                                                const FileOpener& open = open_file);
 
 // Reads and parses a compiled description; absent when it cannot be read or is malformed.

@@ -12,8 +12,8 @@
 namespace vesk::runner {
 namespace {
 
-Environment environment(std::map<std::string, std::string, std::less<>> variables) {
-  return Environment(std::move(variables));
+EngineVariables engine_variables(std::map<std::string, std::string, std::less<>> variables) {
+  return read_runner_environment(Environment(std::move(variables))).engine;
 }
 
 struct ShardRow {
@@ -26,21 +26,21 @@ void PrintTo(const ShardRow& row, std::ostream* out) {
   *out << row.name;
 }
 
-class ShardFromEnvironment : public ::testing::TestWithParam<ShardRow> {};
+class RequestedShard : public ::testing::TestWithParam<ShardRow> {};
 
 // The shard, or the message of the error.
-std::variant<std::optional<Shard>, std::string> shard_or_message(const Environment& env) {
-  auto shard = shard_from_environment(env);
+std::variant<std::optional<Shard>, std::string> shard_or_message(const EngineVariables& engine) {
+  auto shard = requested_shard(engine);
   if (const auto* error = std::get_if<EngineError>(&shard)) return error->message;
   return std::get<std::optional<Shard>>(shard);
 }
 
-TEST_P(ShardFromEnvironment, GivesTheShardOrTheErrorMessage) {
-  EXPECT_EQ(shard_or_message(environment(GetParam().variables)), GetParam().expected);
+TEST_P(RequestedShard, GivesTheShardOrTheErrorMessage) {
+  EXPECT_EQ(shard_or_message(engine_variables(GetParam().variables)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, ShardFromEnvironment,
+    Rows, RequestedShard,
     ::testing::Values(
         ShardRow{"neither_set", {}, std::optional<Shard>()},
         ShardRow{"other_variables_only", {{"GTEST_TOTAL_SHARDS", "4"}}, std::optional<Shard>()},

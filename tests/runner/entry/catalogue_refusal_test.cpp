@@ -80,7 +80,7 @@ TEST(CatalogueRefusal, ComesBeforeHelpListingOrRun) {
     const int err = ::memfd_create("err", 0);
     ASSERT_GE(out, 0);
     ASSERT_GE(err, 0);
-    const RunnerExit exit = run_runner(argv, Environment{}, catalogue, {out, err, false});
+    const RunnerExit exit = run_runner(argv, RunnerEnvironment{}, catalogue, {out, err, false});
     EXPECT_EQ(exit.status, 101) << argv.back();
     EXPECT_EQ(contents(out), "") << argv.back();
     EXPECT_EQ(contents(err),

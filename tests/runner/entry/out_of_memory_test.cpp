@@ -79,7 +79,7 @@ struct Ended {
 };
 
 // One invocation with the runner's thread out of memory after `allocations` (never, when absent).
-Ended invoke(const std::vector<std::string>& argv, const Environment& environment,
+Ended invoke(const std::vector<std::string>& argv, const RunnerEnvironment& environment,
              std::span<const runner::CaseDescriptor> catalogue,
              std::optional<std::size_t> allocations) {
   const MemoryFile out;
@@ -128,7 +128,7 @@ TEST_P(RunnerThreadOutOfMemory, EndsWithOneErrorLineAtEveryAllocation) {
   static const runner::CaseDescriptor kCatalogue[] = {test_case("first_case", passes),
                                                       test_case("second_case", passes)};
   const SweepRow& row = GetParam();
-  const Environment environment(row.variables);
+  const RunnerEnvironment environment = read_runner_environment(Environment(row.variables));
   const Ended complete = invoke(row.argv, environment, kCatalogue, std::nullopt);
   ASSERT_FALSE(complete.ran_out);
   std::size_t allocations = 0;
@@ -169,7 +169,7 @@ TEST(CaseOutOfMemory, IsThatCasesFailure) {
       test_case("stops_when_memory_ran_out", stops_when_memory_ran_out),
       test_case("passes", passes)};
   const Ended ended =
-      invoke({"prog", "--test-threads", "1"}, Environment(), kCatalogue, std::nullopt);
+      invoke({"prog", "--test-threads", "1"}, RunnerEnvironment(), kCatalogue, std::nullopt);
   EXPECT_FALSE(ended.ran_out);
   EXPECT_EQ(ended.status, 101);
   EXPECT_EQ(ended.err, "");

@@ -9,8 +9,6 @@
 namespace vesk::runner {
 namespace {
 
-using Variables = std::map<std::string, std::string, std::less<>>;
-
 struct WorkerRow {
   const char* name;
   std::optional<std::string> value;  // absent: the variable is unset
@@ -26,9 +24,7 @@ class WorkerCountVariable : public testing::TestWithParam<WorkerRow> {};
 
 TEST_P(WorkerCountVariable, IsAPositiveInteger) {
   const WorkerRow& row = GetParam();
-  Variables variables;
-  if (row.value) variables.emplace("VESK_TEST_THREADS", *row.value);
-  const auto read = parse_worker_count_variable(Environment(variables));
+  const auto read = parse_worker_count_variable(row.value);
   if (row.bad) {
     ASSERT_TRUE(std::holds_alternative<InternalFailure>(read));
     EXPECT_EQ(std::get<InternalFailure>(read).message,
@@ -64,21 +60,15 @@ TEST(VariableMessages, EscapeControlCharacters) {
     std::string expected;
   };
   const Row rows[] = {
-      {"worker count",
-       message_of(parse_worker_count_variable(
-           Environment(Variables{{"VESK_TEST_THREADS", "\x1b]0;pwned\a\x1b[2J"}}))),
+      {"worker count", message_of(parse_worker_count_variable("\x1b]0;pwned\a\x1b[2J")),
        "the variable VESK_TEST_THREADS holds `\\u{1b}]0;pwned\\u{7}\\u{1b}[2J`, but it should "
        "be a positive integer"},
-      {"shuffle seed",
-       message_of(read_shuffle_seed_variable(
-           Environment(Variables{{"VESK_TEST_SHUFFLE_SEED", "\x1b[2J\n"}}))),
+      {"shuffle seed", message_of(read_shuffle_seed_variable("\x1b[2J\n")),
        "the variable VESK_TEST_SHUFFLE_SEED holds `\\u{1b}[2J\\n`, but it should be a number"},
-      {"duration without comma",
-       message_of(read_time_limits(Environment(Variables{{"T", "\x1b]0;x\a"}}), "T", {})),
+      {"duration without comma", message_of(read_time_limits("\x1b]0;x\a", "T", {})),
        "Duration variable T expected to have 2 numbers separated by comma, but got "
        "\\u{1b}]0;x\\u{7}"},
-      {"duration part",
-       message_of(read_time_limits(Environment(Variables{{"T", "1,\x7f\t"}}), "T", {})),
+      {"duration part", message_of(read_time_limits("1,\x7f\t", "T", {})),
        "Duration value in variable T is expected to be a number, but got \\u{7f}\\t"},
   };
   for (const Row& row : rows) EXPECT_EQ(row.message, row.expected) << row.name;
@@ -93,7 +83,7 @@ TEST(InternalFailureReport, NamesTheMainThreadTheCheckAndTheMessage) {
 }
 
 TEST(InternalFailureReport, PointsAtTheCheckThatRefusedTheValue) {
-  const auto read = read_time_limits(Environment(Variables{{"T", "1"}}), "T", TimeLimits{});
+  const auto read = read_time_limits("1", "T", TimeLimits{});
   ASSERT_TRUE(std::holds_alternative<InternalFailure>(read));
   const InternalFailure& failure = std::get<InternalFailure>(read);
   EXPECT_TRUE(std::string_view(failure.where.file_name()).ends_with("environment_rules.cpp"))

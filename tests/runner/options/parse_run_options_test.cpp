@@ -26,7 +26,7 @@ Variables unstable_with(Variables more) {
 
 ParseRunOptionsResult parse(std::vector<std::string> args, const Variables& variables) {
   args.insert(args.begin(), "cli_parse");
-  return parse_run_options(args, Environment(variables));
+  return parse_run_options(args, read_runner_environment(Environment(variables)).settings);
 }
 
 // --- Orderly errors --------------------------------------------------------------------------
@@ -252,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HelpRow>& info) { return std::string(info.param.name); });
 
 TEST(HelpText, NamesTheProgramOrDotsWhenTheVectorIsEmpty) {
-  const auto named = parse_run_options(std::vector<std::string>{"./prog", "-h"}, Environment());
+  const auto named =
+      parse_run_options(std::vector<std::string>{"./prog", "-h"}, SettingVariables());
   ASSERT_TRUE(std::holds_alternative<HelpRequested>(named));
   const std::string named_start = "Usage: ./prog [OPTIONS] [FILTERS...]\n\nOptions:\n";
   EXPECT_EQ(std::get<HelpRequested>(named).text.substr(0, named_start.size()), named_start);
@@ -261,7 +262,7 @@ TEST(HelpText, NamesTheProgramOrDotsWhenTheVectorIsEmpty) {
 }
 
 TEST(NoArguments, EmptyVectorGivesTheDefaults) {
-  const auto result = parse_run_options(std::vector<std::string>{}, Environment());
+  const auto result = parse_run_options(std::vector<std::string>{}, SettingVariables());
   ASSERT_TRUE(std::holds_alternative<ConfiguredRun>(result));
   EXPECT_EQ(std::get<ConfiguredRun>(result).options, RunOptions{});
 }

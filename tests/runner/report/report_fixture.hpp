@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "runner/report/color_palette.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
+#include "runner/runner_environment.hpp"
 #include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner::testing {
@@ -66,6 +68,12 @@ std::string command_output(const std::string& command);
 
 // Everything the file at `path` holds; empty when it cannot be read.
 std::string file_content(const std::string& path);
+
+// The terminal's variables as the runner takes them from an environment that holds `variables`.
+inline TerminalVariables terminal_variables(
+    std::map<std::string, std::string, std::less<>> variables) {
+  return read_runner_environment(Environment(std::move(variables))).terminal;
+}
 
 // A fresh temporary directory, removed with everything in it when the value goes away.
 class TempDir {

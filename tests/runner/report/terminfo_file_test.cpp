@@ -22,14 +22,14 @@ using Variables = std::map<std::string, std::string, std::less<>>;
 
 // A real description to copy: the installed xterm-256color.
 std::string installed_description() {
-  const auto file = find_terminfo_file("xterm-256color", Environment(Variables{}));
+  const auto file = find_terminfo_file("xterm-256color", terminal_variables(Variables{}));
   return file ? file->path : std::string();
 }
 
 ColorPalette palette_of(const std::string& term, const std::string& database) {
   // MSYSCON would supply a built-in palette if the description were not found at all.
-  return palette_for_terminal(
-      Environment(Variables{{"TERM", term}, {"TERMINFO", database}, {"MSYSCON", "mintty.exe"}}));
+  return palette_for_terminal(terminal_variables(
+      Variables{{"TERM", term}, {"TERMINFO", database}, {"MSYSCON", "mintty.exe"}}));
 }
 
 // A file that is found but cannot be read is a description that is not usable: no colour, and
@@ -55,7 +55,7 @@ TEST(TerminfoFile, UnreadableDescriptionsGiveNoColour) {
   for (const Row& row : rows) {
     const std::string path = database + "/x/" + row.term;
     row.make(path);
-    EXPECT_EQ(find_terminfo_file(row.term, Environment(Variables{{"TERMINFO", database}})),
+    EXPECT_EQ(find_terminfo_file(row.term, terminal_variables(Variables{{"TERMINFO", database}})),
               (TerminfoFile{path, std::nullopt}))
         << row.name;
     EXPECT_EQ(palette_of(row.term, database), ColorPalette()) << row.name;
@@ -70,7 +70,7 @@ TEST(TerminfoFile, FileOfExactlyTheCapIsRead) {
   const std::string path = database + "/x/xterm-full";
   const std::string bytes = std::string("\x1e\x02") + std::string(kLargestTerminfoFile - 2, 'z');
   std::ofstream(path, std::ios::binary) << bytes;
-  EXPECT_EQ(find_terminfo_file("xterm-full", Environment(Variables{{"TERMINFO", database}})),
+  EXPECT_EQ(find_terminfo_file("xterm-full", terminal_variables(Variables{{"TERMINFO", database}})),
             (TerminfoFile{path, bytes}));
 }
 
@@ -130,7 +130,7 @@ TEST(TerminfoFile, SwappedForAFifoJustBeforeItIsOpened) {
     return ::open(path, flags);
   };
   const auto found = find_terminfo_file(
-      "xterm-swapped", Environment(Variables{{"TERMINFO_DIRS", first + ":" + second}}),
+      "xterm-swapped", terminal_variables(Variables{{"TERMINFO_DIRS", first + ":" + second}}),
       swapping_open);
   EXPECT_FALSE(opened_waiting);
   ASSERT_TRUE(fs::is_fifo(swapped)) << "the swap did not happen";

@@ -52,7 +52,6 @@ class TerminfoFixture : public ::testing::Test {
   static std::optional<TerminfoEntry> fixture_entry(const std::string& name) {
     return load_terminfo_entry(database_ + "/v/" + name);
   }
-  static Environment environment(Variables variables) { return Environment(std::move(variables)); }
 
   static TempDir* directory_;
   static std::string database_;
@@ -157,7 +156,7 @@ TEST_F(TerminfoFixture, SearchOrderOfTheDatabase) {
       {"empty name", "", {{"TERMINFO", database_}}, std::nullopt},
   };
   for (const Row& row : rows) {
-    const auto found = find_terminfo_file(row.term, environment(row.variables));
+    const auto found = find_terminfo_file(row.term, terminal_variables(row.variables));
     EXPECT_EQ(found ? std::optional(found->path) : std::nullopt, row.expected) << row.name;
     if (found) {
       EXPECT_EQ(found->bytes, file_content(found->path)) << row.name;
@@ -166,20 +165,20 @@ TEST_F(TerminfoFixture, SearchOrderOfTheDatabase) {
 }
 
 TEST(TerminfoDatabase, DirectoryList) {
-  EXPECT_EQ(terminfo_directories(Environment(Variables{{"TERMINFO", "/t"}, {"HOME", "/h"}})),
+  EXPECT_EQ(terminfo_directories(terminal_variables(Variables{{"TERMINFO", "/t"}, {"HOME", "/h"}})),
             (std::vector<std::string>{"/t", "/h/.terminfo", "/etc/terminfo", "/lib/terminfo",
                                       "/usr/share/terminfo", "/boot/system/data/terminfo"}));
-  EXPECT_EQ(
-      terminfo_directories(Environment(Variables{{"TERMINFO_DIRS", ":/a::/b:"}, {"HOME", "/h"}})),
-      (std::vector<std::string>{"/usr/share/terminfo", "/a", "/usr/share/terminfo", "/b",
-                                "/usr/share/terminfo"}));
+  EXPECT_EQ(terminfo_directories(
+                terminal_variables(Variables{{"TERMINFO_DIRS", ":/a::/b:"}, {"HOME", "/h"}})),
+            (std::vector<std::string>{"/usr/share/terminfo", "/a", "/usr/share/terminfo", "/b",
+                                      "/usr/share/terminfo"}));
 }
 
 // Truncated and damaged descriptions are survived (the sanitizers watch every read); a file cut
 // inside its standard part is refused. The installed file is cut at every 16th byte only, to
 // keep the test fast.
 TEST_F(TerminfoFixture, DamagedFilesNeverCrash) {
-  const auto system_file = find_terminfo_file("xterm-256color", Environment(Variables{}));
+  const auto system_file = find_terminfo_file("xterm-256color", terminal_variables(Variables{}));
   ASSERT_TRUE(system_file);
   const std::pair<std::string, std::size_t> files[] = {
       {system_file->path, 16}, {database_ + "/v/vk-wide", 1}, {database_ + "/v/vk-legacy", 1}};
@@ -215,8 +214,8 @@ class InstalledTerminals : public ::testing::TestWithParam<InstalledTerminal> {}
 // The bytes must be those that the database's own tool prints for the same terminal.
 TEST_P(InstalledTerminals, PaletteMatchesTput) {
   const InstalledTerminal& row = GetParam();
-  const ColorPalette palette =
-      palette_for_terminal(Environment(Variables{{"TERM", row.term}, {"HOME", "/nonexistent"}}));
+  const ColorPalette palette = palette_for_terminal(
+      terminal_variables(Variables{{"TERM", row.term}, {"HOME", "/nonexistent"}}));
   ASSERT_EQ(palette.has_color(), row.has_color);
   if (!row.has_color) return;
   const std::string tput = std::string("env -u TERMINFO -u TERMINFO_DIRS tput -T ") + row.term;
@@ -256,7 +255,7 @@ TEST(TerminalPalette, FallbacksWithoutADescription) {
       {"path-like TERM", {{"TERM", "../x/xterm"}}, {}},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(palette_for_terminal(Environment(row.variables)), row.expected) << row.name;
+    EXPECT_EQ(palette_for_terminal(terminal_variables(row.variables)), row.expected) << row.name;
   }
 }
 
@@ -283,7 +282,7 @@ TEST(TerminalPalette, ColorChoice) {
               row.expected)
         << static_cast<int>(row.choice) << row.capture_on << row.terminal << row.no_color;
   }
-  const Environment xterm(Variables{{"TERM", "xterm"}});
+  const TerminalVariables xterm = terminal_variables({{"TERM", "xterm"}});
   EXPECT_FALSE(choose_palette(ColorChoice::Never, true, true, xterm).has_color());
   EXPECT_TRUE(choose_palette(ColorChoice::Always, true, false, xterm).has_color());
 }
@@ -308,7 +307,7 @@ TEST(TerminalPalette, NoColorVariable) {
       {"always, NO_COLOR=1", {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, ColorChoice::Always, true},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(choose_palette(row.choice, true, true, Environment(row.variables)).has_color(),
+    EXPECT_EQ(choose_palette(row.choice, true, true, terminal_variables(row.variables)).has_color(),
               row.expected)
         << row.name;
   }
