@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "runner/catalogue_rules.hpp"
 #include "runner/engine/engine_requests.hpp"
@@ -63,20 +64,22 @@ int internal_failure(const ProcessStreams& io, const InternalFailure& failure) {
   return kFailure;
 }
 
-// The chosen writer, whose text reaches standard output in one write whenever the run loop
-// waits, and at the end, with the log's lines behind it.
-std::unique_ptr<RunReport> open_report(const ReportSettings& settings, DeferredOutput& out,
-                                       LogFile* log) {
-  return std::make_unique<CoalescingReport>(make_run_report(settings, out), out, log);
-}
-
 // The standard streams whose files the log and the engine files must not clobber.
 StandardDescriptors streams_of(const ProcessStreams& io) {
   return {io.stdout_fd, io.stderr_fd};
 }
 
-std::unique_ptr<LogFile> open_log(const RunOptions& options, const ProcessStreams& io) {
-  return options.logfile ? LogFile::create(*options.logfile, streams_of(io)) : nullptr;
+// The chosen writer, whose text reaches standard output in one write whenever the run loop
+// waits, and at the end; with `--logfile`, the log file behind it, which takes its lines right
+// after the console has taken its text. The log file is opened here, before anything is written.
+std::unique_ptr<RunReport> open_report(const ReportSettings& settings, const RunOptions& options,
+                                       const ProcessStreams& io, DeferredOutput& out) {
+  auto console = std::make_unique<CoalescingReport>(make_run_report(settings, out), out);
+  if (!options.logfile) return console;
+  std::vector<std::unique_ptr<RunReport>> readers;
+  readers.push_back(std::move(console));
+  readers.push_back(LogFile::create(*options.logfile, streams_of(io)));
+  return std::make_unique<ForwardingReport>(std::move(readers));
 }
 
 int list_cases(const RunOptions& options, const Selection& selection, const ProcessStreams& io,
@@ -84,8 +87,7 @@ int list_cases(const RunOptions& options, const Selection& selection, const Proc
   ReportSettings settings;
   settings.format = options.format;
   settings.list_mode = true;
-  const auto log = open_log(options, io);
-  const auto report = open_report(settings, out, log.get());
+  const auto report = open_report(settings, options, io, out);
   ListingCounters counters;
   report->on_listing_begin();
   for (const SelectedCase& selected : selection.cases) {
@@ -128,8 +130,7 @@ int run_cases(const RunOptions& options, const Selection& selection, const Runne
   settings.time_options = options.time_options;
   settings.show_output = options.show_output;
 
-  const auto log = open_log(options, io);
-  auto report = open_report(settings, out, log.get());
+  auto report = open_report(settings, options, io, out);
   if (engine.xml_output_file) {
     report = std::make_unique<JunitFileReport>(std::move(report), *engine.xml_output_file,
                                                streams_of(io), settings.show_output);

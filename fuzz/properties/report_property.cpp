@@ -105,8 +105,8 @@ std::string write_run(runner::ReportFormat format, const ReportInput& decoded) {
   run->on_run_begin(
       1, decoded.seeded ? std::optional<std::uint64_t>(18446744073709551615u) : std::nullopt);
   run->on_case_begin(descriptor);
-  run->on_case_done(done, state);
   state.record(done);
+  run->on_case_done(done, state);
   state.exec_time = std::chrono::milliseconds(20);
   run->on_run_end(state);
   return out.text();

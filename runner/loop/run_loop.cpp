@@ -185,8 +185,8 @@ class RunLoop {
       done.result =
           CaseResult{CaseResultKind::FailedWithNote, messages::note_thread_failed_after_success()};
     }
-    report_.on_case_done(done, state_);
     state_.record(done);
+    report_.on_case_done(done, state_);
     return done.result.is_failure();
   }
 

@@ -37,13 +37,14 @@ LogFile::~LogFile() {
   ::close(fd_);
 }
 
-void LogFile::case_listed(const runner::CaseDescriptor& descriptor) {
+void LogFile::on_case_listed(const runner::CaseDescriptor& descriptor,
+                             std::string_view /*kind_word*/) {
   held_ += "test ";
   held_ += descriptor.name;
   held_ += '\n';
 }
 
-void LogFile::case_done(const CompletedCase& done) {
+void LogFile::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
   held_ += result_text(done);
   held_ += ' ';
   held_ += done.descriptor->name;
@@ -51,7 +52,15 @@ void LogFile::case_done(const CompletedCase& done) {
   held_ += '\n';
 }
 
-void LogFile::write_held() {
+void LogFile::on_listing_end(const ListingCounters& /*counters*/) {
+  flush();
+}
+
+void LogFile::on_run_end(const RunState& /*state*/) {
+  flush();
+}
+
+void LogFile::flush() {
   if (held_.empty()) return;
   std::string lines;
   lines.swap(held_);

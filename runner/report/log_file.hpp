@@ -1,9 +1,11 @@
-// The log file of `--logfile`: one line per listed case or per outcome.
+// The log file of `--logfile`: one more reader of a listing's or a run's events, with one line
+// per listed case or per outcome.
 //
-// The lines are held, not written at once: the report hands them over (`write_held`) right after
-// the console has taken the report's text written before them, so that the log never tells
-// more than the console got. Lines still held when the console refuses its text, or when the
-// log file ends, are never written.
+// The lines are held, not written at once: they are written when the report is flushed and at
+// the end of the listing or the run. Placed behind the console's report (ForwardingReport), the
+// log thus takes its lines right after the console has taken the text written before them, and
+// never tells more than the console got: when the console refuses its text, the run ends, and
+// lines still held when the log file ends are never written.
 #pragma once
 
 #include <memory>
@@ -16,22 +18,23 @@
 
 namespace vesk::runner {
 
-class LogFile {
+class LogFile final : public RunReport {
  public:
   // Opens the file as `open_log_descriptor` does; throws OutputError when it cannot.
   static std::unique_ptr<LogFile> create(const std::string& path, StandardDescriptors streams = {});
-  ~LogFile();
+  ~LogFile() override;
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
   // Holds "test " + name.
-  void case_listed(const runner::CaseDescriptor& descriptor);
+  void on_case_listed(const runner::CaseDescriptor& descriptor,
+                      std::string_view kind_word) override;
   // Holds the result text, the name and the time when measured.
-  void case_done(const CompletedCase& done);
-  // Writes the held lines in one piece; throws OutputError when the file refuses them.
-  void write_held();
-  // Forgets the held lines: the console refused the text that they follow.
-  void drop_held() { held_.clear(); }
+  void on_case_done(const CompletedCase& done, const RunState& state) override;
+  // Each writes the held lines in one piece; throws OutputError when the file refuses them.
+  void on_listing_end(const ListingCounters& counters) override;
+  void on_run_end(const RunState& state) override;
+  void flush() override;
 
  private:
   explicit LogFile(int fd) : fd_(fd), file_(fd) {}

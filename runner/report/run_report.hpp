@@ -43,7 +43,7 @@ class RunReport {
   virtual void on_case_begin(const runner::CaseDescriptor& /*descriptor*/) {}
   // Per case at most once, with several workers, when it has run 60 s and is not done yet.
   virtual void on_case_slow(const runner::CaseDescriptor& /*descriptor*/) {}
-  // Per case, when its outcome arrives, in completion order; `state` does not count it yet.
+  // Per case, when its outcome arrives, in completion order; `state` counts it already.
   // `done` is valid only during the call (the junit writer keeps its own copy).
   virtual void on_case_done(const CompletedCase& /*done*/, const RunState& /*state*/) {}
   // Once, after the last outcome (or the one that stopped a fail-fast run), with the final state.

@@ -26,7 +26,7 @@ namespace vesk::runner::testing {
 
 struct RecordedDone {
   CompletedCase done;
-  std::size_t reported_before = 0;  // passed + failed + ignored in the state handed along
+  std::size_t counted = 0;  // passed + failed + ignored in the state handed along
 };
 
 class RecordingReport : public RunReport {

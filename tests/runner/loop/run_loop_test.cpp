@@ -401,10 +401,10 @@ TEST(RunLoop, OneWorkerRunsCasesInQueueOrder) {
   const RunState state = run(workers(1), cases, report, 5);
   EXPECT_EQ(report.events, (std::vector<std::string>{"begin first", "done first", "begin second",
                                                      "done second", "begin third", "done third"}));
-  // The state handed to on_case_done does not yet count the case being reported.
+  // The state handed to on_case_done counts the case being reported already.
   ASSERT_EQ(report.outcomes.size(), 3u);
   for (std::size_t i = 0; i < report.outcomes.size(); ++i) {
-    EXPECT_EQ(report.outcomes[i].reported_before, i);
+    EXPECT_EQ(report.outcomes[i].counted, i + 1);
     EXPECT_FALSE(report.outcomes[i].done.exec_time.has_value());
   }
   EXPECT_EQ(report.run_begin_calls, 1u);

@@ -163,8 +163,8 @@ TEST(LogFile, RunLinesInCompletionOrder) {
   };
   {
     const auto log = LogFile::create(path);
-    for (const CompletedCase& done : outcomes) log->case_done(done);
-    log->write_held();
+    for (const CompletedCase& done : outcomes) log->on_case_done(done, RunState{});
+    log->flush();
   }
   EXPECT_EQ(read_file(path),
             "ok plain_case <0.005s>\n"
@@ -182,9 +182,9 @@ TEST(LogFile, ListingLines) {
   const Descriptor second("second_case");
   {
     const auto log = LogFile::create(path);
-    log->case_listed(first.value);
-    log->case_listed(second.value);
-    log->write_held();
+    log->on_case_listed(first.value, "test");
+    log->on_case_listed(second.value, "test");
+    log->flush();
   }
   EXPECT_EQ(read_file(path), "test first_case\ntest second_case\n");
 }
@@ -194,8 +194,8 @@ TEST(LogFile, Failures) {
   const Descriptor listed("some_case");
   EXPECT_EQ(output_error_of([&] {
               const auto log = LogFile::create("/dev/full");
-              log->case_listed(listed.value);
-              log->write_held();
+              log->on_case_listed(listed.value, "test");
+              log->flush();
             }),
             ENOSPC);
 }
@@ -208,8 +208,8 @@ TEST(LogFile, LongerOldLogIsEmptied) {
   const Descriptor listed("some_case");
   {
     const auto log = LogFile::create(path);
-    log->case_listed(listed.value);
-    log->write_held();
+    log->on_case_listed(listed.value, "test");
+    log->flush();
   }
   EXPECT_EQ(read_file(path), "test some_case\n");
 }
@@ -228,8 +228,8 @@ TEST(LogFile, BesideStandardOutputsFileWritesToItsOwn) {
     streams.out = stream;
     const auto log = LogFile::create(dir.path() + "/run.log", streams);
     stream_device.write("report\n");
-    log->case_listed(listed.value);
-    log->write_held();
+    log->on_case_listed(listed.value, "test");
+    log->flush();
   }
   ::close(stream);
   EXPECT_EQ(read_file(out_path), "report\n");
@@ -279,8 +279,8 @@ TEST_P(LogOnAStreamsFile, KeepsTheFileAndWritesAtTheStreamsPosition) {
     (GetParam().stream_is_error ? streams.err : streams.out) = stream;
     const auto log = LogFile::create(path, streams);
     stream_device.write("report\n");
-    log->case_listed(listed.value);
-    log->write_held();
+    log->on_case_listed(listed.value, "test");
+    log->flush();
     stream_device.write("summary\n");
   }
   ::close(stream);
@@ -363,8 +363,11 @@ TEST_P(LogBehindTheConsole, LinesFollowTheConsolesText) {
   const std::string path = dir.path() + "/run.log";
   RefusingConsole console(row.refusals);
   DeferredOutput out(console);
-  const auto log = LogFile::create(path);
-  CoalescingReport report(make_run_report(ReportSettings{}, out), out, log.get());
+  std::vector<std::unique_ptr<RunReport>> readers;
+  readers.push_back(
+      std::make_unique<CoalescingReport>(make_run_report(ReportSettings{}, out), out));
+  readers.push_back(LogFile::create(path));
+  ForwardingReport report(std::move(readers));
   const Descriptor plain("plain_case");
   const CompletedCase done{&plain.value, {CaseResultKind::Passed, ""}, std::nullopt, ""};
   RunState state;

@@ -73,8 +73,8 @@ bool drive_run(RunReport& report, const Scenario& scenario) {
     report.on_case_begin(descriptor);
     if (scripted.slow) report.on_case_slow(descriptor);
     const CompletedCase done{&descriptor, scripted.result, scripted.exec_time, scripted.output};
-    report.on_case_done(done, state);
     state.record(done);
+    report.on_case_done(done, state);
   }
   state.exec_time = scenario.exec_time;
   report.on_run_end(state);
