@@ -40,11 +40,18 @@ int duplicate_stream(int fd) {
   return copy;
 }
 
+// Opened without waiting: a named pipe that nobody reads is refused at once (ENXIO) instead of
+// holding the run until a reader comes. Writes then wait as they would on any descriptor.
 int open_for_writing(const std::string& path) {
   while (true) {
     errno = 0;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) return fd;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd >= 0) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) give_up(fd, last_error());
+      return fd;
+    }
     if (errno != EINTR) throw OutputError(last_error());
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -198,6 +199,29 @@ TEST(LogFile, Failures) {
               log->flush();
             }),
             ENOSPC);
+}
+
+// A named pipe as the log: refused at once while nobody reads it, written like a file once
+// somebody does.
+TEST(LogFile, NamedPipeIsRefusedWithoutAReaderAndWrittenWithOne) {
+  const TempDir dir;
+  const std::string path = dir.path() + "/log.pipe";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(output_error_of([&] { LogFile::create(path); }), ENXIO);
+
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const Descriptor listed("some_case");
+  EXPECT_EQ(output_error_of([&] {
+              const auto log = LogFile::create(path);
+              log->on_case_listed(listed.value, "test");
+              log->flush();
+            }),
+            0);
+  char bytes[64] = {};
+  const ssize_t got = ::read(reader, bytes, sizeof bytes);
+  ::close(reader);
+  EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0), "test some_case\n");
 }
 
 // An older log that is longer than the new one leaves nothing of itself behind.
