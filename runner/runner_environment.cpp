@@ -1,37 +1,57 @@
 #include "runner/runner_environment.hpp"
 
+#include <string_view>
+
 #include "runner/environment_variables.hpp"
 
 namespace vesk::runner {
 
+namespace {
+
+// Which field of `Variables` holds the value of which variable.
+template <typename Variables>
+struct Field {
+  std::optional<std::string> Variables::*value;
+  std::string_view variable;
+};
+
+using namespace variables;
+
+constexpr Field<SettingVariables> kSettings[] = {
+    {&SettingVariables::no_capture, kNoCapture},
+    {&SettingVariables::shuffle, kShuffle},
+    {&SettingVariables::shuffle_seed, kShuffleSeed},
+    {&SettingVariables::time_unit, kTimeUnit},
+    {&SettingVariables::time_integration, kTimeIntegration},
+    {&SettingVariables::time_doc, kTimeDoc},
+    {&SettingVariables::threads, kThreads},
+    {&SettingVariables::min_stack, kMinStack},
+};
+
+constexpr Field<EngineVariables> kEngine[] = {
+    {&EngineVariables::total_shards, kTotalShards},
+    {&EngineVariables::shard_index, kShardIndex},
+    {&EngineVariables::shard_status_file, kShardStatusFile},
+    {&EngineVariables::xml_output_file, kXmlOutputFile},
+    {&EngineVariables::premature_exit_file, kPrematureExitFile},
+};
+
+constexpr Field<TerminalVariables> kTerminal[] = {
+    {&TerminalVariables::term, kTerm},         {&TerminalVariables::msyscon, kMsysCon},
+    {&TerminalVariables::terminfo, kTerminfo}, {&TerminalVariables::terminfo_dirs, kTerminfoDirs},
+    {&TerminalVariables::home, kHome},
+};
+
+}  // namespace
+
 RunnerEnvironment read_runner_environment(const Environment& environment) {
-  using namespace variables;
   RunnerEnvironment read;
-  SettingVariables& settings = read.settings;
-  settings.unstable = environment.get(kUnstable).has_value();
-  settings.no_capture = environment.get(kNoCapture);
-  settings.shuffle = environment.get(kShuffle);
-  settings.shuffle_seed = environment.get(kShuffleSeed);
-  settings.time_unit = environment.get(kTimeUnit);
-  settings.time_integration = environment.get(kTimeIntegration);
-  settings.time_doc = environment.get(kTimeDoc);
-  settings.threads = environment.get(kThreads);
-  settings.min_stack = environment.get(kMinStack);
-
-  EngineVariables& engine = read.engine;
-  engine.total_shards = environment.get_bytes(kTotalShards);
-  engine.shard_index = environment.get_bytes(kShardIndex);
-  engine.shard_status_file = environment.get_bytes(kShardStatusFile);
-  engine.xml_output_file = environment.get_bytes(kXmlOutputFile);
-  engine.premature_exit_file = environment.get_bytes(kPrematureExitFile);
-
-  TerminalVariables& terminal = read.terminal;
-  terminal.term = environment.get(kTerm);
-  terminal.msyscon = environment.get(kMsysCon);
-  terminal.terminfo = environment.get(kTerminfo);
-  terminal.terminfo_dirs = environment.get(kTerminfoDirs);
-  terminal.home = environment.get(kHome);
-  terminal.no_color = environment.has_value(kNoColor);
+  for (const auto& [value, variable] : kSettings) read.settings.*value = environment.get(variable);
+  read.settings.unstable = environment.get(kUnstable).has_value();
+  for (const auto& [value, variable] : kEngine)
+    read.engine.*value = environment.get_bytes(variable);
+  for (const auto& [value, variable] : kTerminal) read.terminal.*value = environment.get(variable);
+  read.terminal.no_color = environment.has_value(kNoColor);
   return read;
 }
 
