@@ -16,8 +16,8 @@ class Environment {
   explicit Environment(std::map<std::string, std::string, std::less<>> variables)
       : variables_(std::move(variables)) {}
 
-  // A snapshot of the running process's environment.
-  static Environment from_process();
+  // A snapshot of the running process's variables whose names `wanted` accepts.
+  static Environment from_process(bool (*wanted)(std::string_view name));
 
   // The variable's value; absent when unset or when its value is not valid UTF-8.
   std::optional<std::string> get(std::string_view name) const;

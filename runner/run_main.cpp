@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "runner/environment.hpp"
 #include "runner/runner_entry.hpp"
 #include "runner/runner_environment.hpp"
 #include "vesk/case_runner.hpp"
@@ -24,7 +23,7 @@ int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
   RunnerExit exit;
   try {
     const std::vector<std::string> args(argv, argv + argc);
-    exit = run_runner(args, read_runner_environment(Environment::from_process()), catalogue, io);
+    exit = run_runner(args, read_process_environment(), catalogue, io);
   } catch (const std::bad_alloc&) {  // taking in the arguments and the environment
     exit.status = out_of_memory(io);
   }

@@ -42,7 +42,24 @@ constexpr Field<TerminalVariables> kTerminal[] = {
     {&TerminalVariables::home, kHome},
 };
 
+template <typename Variables, std::size_t kCount>
+bool names_one_of(std::string_view name, const Field<Variables> (&fields)[kCount]) {
+  for (const auto& field : fields) {
+    if (field.variable == name) return true;
+  }
+  return false;
+}
+
+bool read_by_the_runner(std::string_view name) {
+  return name == kUnstable || name == kNoColor || names_one_of(name, kSettings) ||
+         names_one_of(name, kEngine) || names_one_of(name, kTerminal);
+}
+
 }  // namespace
+
+RunnerEnvironment read_process_environment() {
+  return read_runner_environment(Environment::from_process(read_by_the_runner));
+}
 
 RunnerEnvironment read_runner_environment(const Environment& environment) {
   RunnerEnvironment read;

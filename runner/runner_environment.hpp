@@ -53,4 +53,7 @@ struct RunnerEnvironment {
 // Reads every variable above from `environment`, and nothing else.
 RunnerEnvironment read_runner_environment(const Environment& environment);
 
+// The same, from the running process's environment, of which only those variables are taken.
+RunnerEnvironment read_process_environment();
+
 }  // namespace vesk::runner

@@ -1,4 +1,5 @@
 #include "runner/environment.hpp"
+#include "runner/runner_environment.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -46,12 +47,33 @@ TEST(Environment, UnsetVariableIsAbsent) {
   EXPECT_EQ(Environment().get("V"), std::nullopt);
 }
 
-TEST(Environment, SnapshotHoldsTheProcessVariables) {
+TEST(Environment, SnapshotHoldsTheWantedProcessVariables) {
   ASSERT_EQ(setenv("VESK_ENVIRONMENT_TEST_VALUE", "a=b", 1), 0);
-  const Environment env = Environment::from_process();
+  ASSERT_EQ(setenv("VESK_ENVIRONMENT_TEST_OTHER", "c", 1), 0);
+  const auto wanted = [](std::string_view name) { return name == "VESK_ENVIRONMENT_TEST_VALUE"; };
+  const Environment env = Environment::from_process(wanted);
   unsetenv("VESK_ENVIRONMENT_TEST_VALUE");
+  unsetenv("VESK_ENVIRONMENT_TEST_OTHER");
   EXPECT_EQ(env.get("VESK_ENVIRONMENT_TEST_VALUE"), std::optional<std::string>("a=b"));
-  EXPECT_EQ(Environment::from_process().get("VESK_ENVIRONMENT_TEST_VALUE"), std::nullopt);
+  EXPECT_EQ(env.get("VESK_ENVIRONMENT_TEST_OTHER"), std::nullopt);
+  EXPECT_EQ(Environment::from_process(wanted).get("VESK_ENVIRONMENT_TEST_VALUE"), std::nullopt);
+}
+
+// The runner takes each of its variables from the process, whatever group it belongs to.
+TEST(Environment, RunnerTakesItsVariablesFromTheProcess) {
+  ASSERT_EQ(setenv("VESK_TEST_MIN_STACK", "65536", 1), 0);
+  ASSERT_EQ(setenv("TEST_SHARD_INDEX", "1", 1), 0);
+  ASSERT_EQ(setenv("TERMINFO", "/t", 1), 0);
+  ASSERT_EQ(setenv("VESK_TEST_UNSTABLE", "", 1), 0);
+  const RunnerEnvironment read = read_process_environment();
+  for (const char* name :
+       {"VESK_TEST_MIN_STACK", "TEST_SHARD_INDEX", "TERMINFO", "VESK_TEST_UNSTABLE"}) {
+    unsetenv(name);
+  }
+  EXPECT_EQ(read.settings.min_stack, std::optional<std::string>("65536"));
+  EXPECT_EQ(read.engine.shard_index, std::optional<std::string>("1"));
+  EXPECT_EQ(read.terminal.terminfo, std::optional<std::string>("/t"));
+  EXPECT_TRUE(read.settings.unstable);
 }
 
 }  // namespace
