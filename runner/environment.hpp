@@ -1,6 +1,6 @@
-// The process environment as a value: every variable, as the process holds it. The runner takes
-// what it reads from it once (runner_environment.hpp), so that every decision on a variable can
-// be tested without touching the real environment.
+// Environment variables as a value: names and values, as the process holds them. The runner
+// takes the variables it reads from the process into one once (runner_environment.hpp), so that
+// every decision on a variable can be tested without touching the real environment.
 #pragma once
 
 #include <map>
