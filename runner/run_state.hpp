@@ -50,7 +50,7 @@ struct RunState {
   std::vector<ReportedCase> overtime_cases;
   std::vector<ReportedCase> ignored_cases;
 
-  // Counts the outcome and files it under its list, as the runner does after `on_case_done`.
+  // Counts the outcome and files it under its list, as the runner does before `on_case_done`.
   void record(const CompletedCase& done);
   // The verdict of the run, whatever the format: no case failed. The exit status follows it.
   bool succeeded() const { return failed == 0; }
