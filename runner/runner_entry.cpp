@@ -121,6 +121,8 @@ int run_cases(const RunOptions& options, const Selection& selection, const Runne
   config.seed = seed_in_effect(options, std::chrono::system_clock::now());
   config.stack_size = stack_size_from_variable(env.settings.min_stack);
   config.cases_left_running = &cases_left_running;
+  config.process_end =
+      ProcessEndScene{.stdout_fd = io.stdout_fd, .stderr_fd = io.stderr_fd, .console = &out};
 
   ReportSettings settings;
   settings.format = options.format;

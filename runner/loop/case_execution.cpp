@@ -10,9 +10,11 @@
 #include <new>
 #include <string>
 
+#include "runner/case_model/case_thread.hpp"
 #include "runner/loop/case_result.hpp"
 #include "runner/loop/loop_messages.hpp"
 #include "runner/loop/output_capture.hpp"
+#include "runner/loop/process_end_watch.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -76,10 +78,13 @@ void CaseTask::run() {
   CaseEnd end;
   std::optional<std::chrono::nanoseconds> exec_time;
   {
+    // A stack overflow is a signal like any other, handled on a stack of its own.
+    const ScopedSignalStack signal_stack;
     std::optional<ScopedCapture> scoped_capture;
     if (capture) {
       scoped_capture.emplace(captured);
     }
+    const CaseThreadMark mark(*descriptor);
     const MonotonicClock::TimePoint start = clock->now();
     const auto stop_clock = [&] {
       if (time_options) {

@@ -33,14 +33,16 @@ struct Deadline {
 class RunLoop {
  public:
   RunLoop(const RunLoopConfig& config, std::span<const SelectedCase> selection, RunReport& report,
-          const RunLoopSystem& system, RunState& state)
+          const RunLoopSystem& system, RunState& state, RunningCaseBoard* board)
       : config_(config),
         selection_(selection),
         report_(report),
         clock_(*system.clock),
         state_(state),
         workers_(std::max<std::size_t>(config.workers, 1)),
-        channel_(std::make_shared<OutcomeChannel>()) {
+        channel_(std::make_shared<OutcomeChannel>()),
+        board_(board),
+        places_(selection.size()) {
     if (config.run_cases) {
       threads_.emplace(config.stack_size, config.spread_after, system.create_thread, clock_);
     }
@@ -105,6 +107,7 @@ class RunLoop {
       task->time_options = config_.time_options;
       task->clock = &clock_;
       task->channel = channel_;
+      if (board_ != nullptr) places_[number] = board_->enter(*selected.descriptor);
       running_.add(number, start_thread(std::move(task)));
     }
     if (watch_deadlines()) {
@@ -176,6 +179,7 @@ class RunLoop {
   bool report_outcome(CaseOutcome outcome) {
     CompletedCase& done = outcome.done;
     const std::optional<pthread_t> thread = running_.remove(outcome.number);
+    if (const std::optional<std::size_t> place = places_[outcome.number]) board_->leave(*place);
     // The thread sends its outcome before it ends, and its exit handlers (thread_local
     // destructors, key destructors) run after that. One that ends the thread through
     // pthread_exit or cancellation makes a passing case fail; an exception escaping such a
@@ -200,6 +204,8 @@ class RunLoop {
   RunningCases running_;
   std::deque<Deadline> deadlines_;      // of the slow-case warning, in start order
   std::optional<CaseThreads> threads_;  // present when cases run
+  RunningCaseBoard* board_;             // where the running cases are put up, if anywhere
+  std::vector<std::optional<std::size_t>> places_;  // on the board, by case number
 };
 
 }  // namespace
@@ -214,7 +220,16 @@ RunState execute_run(const RunLoopConfig& config, std::span<const SelectedCase> 
   if (config.capture && config.run_cases) {
     install_output_routing();
   }
-  RunLoop(config, selection, report, system, state).run();
+  std::optional<RunningCaseBoard> board;
+  ProcessEndScene scene;
+  std::optional<ProcessEndWatch> watch;
+  if (config.process_end) {
+    board.emplace(std::max<std::size_t>(config.workers, 1));
+    scene = *config.process_end;
+    scene.running = &*board;
+    watch.emplace(scene);
+  }
+  RunLoop(config, selection, report, system, state, board ? &*board : nullptr).run();
   state.exec_time = system.clock->now() - run_start;
   report.on_run_end(state);
   return state;

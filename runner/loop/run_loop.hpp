@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "runner/loop/process_end_watch.hpp"
 #include "runner/options/select_cases.hpp"
 #include "runner/report/run_report.hpp"
 #include "runner/run_options.hpp"
@@ -29,6 +30,9 @@ struct RunLoopConfig {
   // cases are still running on threads that nothing can stop: the process must then end without
   // destroying what they may use.
   bool* cases_left_running = nullptr;
+  // When given, a case that ends the process is reported there (see ProcessEndWatch); the run
+  // fills in the running cases itself.
+  std::optional<ProcessEndScene> process_end;
 };
 
 // Reports the whole run, `on_run_begin` through `on_run_end`, and returns the final state, whose

@@ -2,6 +2,7 @@
 // returns, so that a watcher of a pipe sees every piece without delay.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -29,16 +30,32 @@ class FdOutputDevice final : public OutputDevice {
 
 // Collects pieces and writes them with one system call at `flush`; the owner decides when, so
 // that a watcher still sees every event complete and without delay.
+//
+// What it holds is also reachable from a thread that is ending the process (a case that
+// crashed): `seal` hands over whatever has been collected and not yet written, so that a crash
+// loses nothing the report had accepted. Collecting and flushing take a lock of one atomic flag
+// for that; the owner's thread alone writes and flushes, so the lock is never contended outside
+// a crash.
 class DeferredOutput final : public OutputDevice {
  public:
   explicit DeferredOutput(OutputDevice& target) : target_(target) {}
-  void write(std::string_view piece) override { pending_.append(piece); }
-  // Writes what was collected; throws OutputError when the target refuses it.
+  void write(std::string_view piece) override;
+  // Writes what was collected; throws OutputError when the target refuses it. What was
+  // collected is dropped either way.
   void flush();
 
+  // For the end of the process, on any thread and in a signal handler: waits a bounded time for
+  // a write or flush in progress on the owner's thread, then returns what is collected and not
+  // yet written (empty when the wait ran out), and takes nothing more from then on: later
+  // writes and flushes wait for the process to end. Allocates nothing; async-signal-safe.
+  std::string_view seal() noexcept;
+
  private:
+  class Hold;
+
   OutputDevice& target_;
   std::string pending_;
+  std::atomic<bool> busy_{false};
 };
 
 }  // namespace vesk::runner

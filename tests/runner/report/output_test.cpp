@@ -347,6 +347,44 @@ TEST(DeferredOutput, ReportsTheTargetsRefusalAtFlush) {
   ::close(fd);
 }
 
+// A crash on another thread gets what was collected and not yet written, and nothing that a
+// flush has written already, even while that flush is still writing.
+TEST(DeferredOutput, SealHandsOverWhatIsPendingAndNothingTwice) {
+  RecordingDevice device;
+  DeferredOutput out(device);
+  out.write("test a ... ok\n");
+  out.flush();
+  out.write("test b ... ");
+  std::string sealed;
+  std::thread crash([&] { sealed = std::string(out.seal()); });
+  crash.join();
+  EXPECT_EQ(sealed, "test b ... ");
+  EXPECT_EQ(device.writes, (std::vector<std::string>{"test a ... ok\n"}));
+}
+
+// A device that takes its time over the one write it gets.
+class SlowDevice final : public OutputDevice {
+ public:
+  void write(std::string_view piece) override {
+    started = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    text.append(piece);
+  }
+  std::atomic<bool> started{false};
+  std::string text;
+};
+
+TEST(DeferredOutput, SealWaitsForAFlushInProgress) {
+  SlowDevice device;
+  DeferredOutput out(device);
+  out.write("test a ... ok\n");
+  std::thread owner([&] { out.flush(); });
+  while (!device.started) std::this_thread::yield();
+  EXPECT_EQ(out.seal(), "");
+  owner.join();
+  EXPECT_EQ(device.text, "test a ... ok\n");
+}
+
 // A console that refuses its first writes with "no space" and takes the later ones.
 class RefusingConsole final : public OutputDevice {
  public:

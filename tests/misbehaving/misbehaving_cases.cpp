@@ -1,0 +1,163 @@
+// A runner over cases that misbehave the way real cases do: besides two that pass and one that
+// fails, each of the others ends the process in its own way. The tests pick the cases by name.
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+
+#include "vesk/case_runner.hpp"
+
+namespace {
+
+using vesk::runner::describe_case;
+
+// Lets the cases that do not end the process be reported first when several run at once.
+void after_the_others() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void says_so_first() {
+  std::printf("printf before the end\n");
+  std::cout << "cout before the end" << std::endl;
+  std::fputs("stderr without a line end", stderr);
+}
+
+void passes() {}
+
+void fails() {
+  vesk::runner::fail("expected 4, got 5");
+}
+
+void aborts() {
+  after_the_others();
+  says_so_first();
+  std::abort();
+}
+
+void touches_a_bad_address() {
+  after_the_others();
+  says_so_first();
+  // Not null, which a sanitizer would catch first, but as unmapped.
+  *reinterpret_cast<volatile int*>(16) = 1;
+}
+
+// Deeper than any stack: the bound only keeps the compiler from calling it endless.
+int deeper(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth == std::numeric_limits<int>::max()) return frame[0];
+  return deeper(depth + 1) + frame[0];
+}
+
+void overflows_its_stack() {
+  after_the_others();
+  says_so_first();
+  std::printf("%d\n", deeper(0));
+}
+
+void traps() {
+  after_the_others();
+  says_so_first();
+  __builtin_trap();
+}
+
+void raises_sigbus() {
+  after_the_others();
+  ::raise(SIGBUS);
+}
+
+void raises_sigfpe() {
+  after_the_others();
+  ::raise(SIGFPE);
+}
+
+struct ThrowsWhenDestroyed {
+  ~ThrowsWhenDestroyed() noexcept(false) { throw std::runtime_error("thrown by a destructor"); }
+};
+
+void throws_from_a_destructor_while_unwinding() {
+  after_the_others();
+  says_so_first();
+  ThrowsWhenDestroyed object;
+  throw std::runtime_error("thrown first");
+}
+
+[[gnu::noinline]] void throw_logic_error() {
+  throw std::logic_error("thrown out of a noexcept function");
+}
+
+[[gnu::noinline]] void throw_a_number() {
+  throw 42;
+}
+
+void call_noexcept(void (*thrower)()) noexcept {
+  thrower();
+}
+
+void throws_out_of_noexcept() {
+  after_the_others();
+  call_noexcept(throw_logic_error);
+}
+
+void throws_a_number_out() {
+  after_the_others();
+  call_noexcept(throw_a_number);
+}
+
+void exits() {
+  after_the_others();
+  says_so_first();
+  std::exit(3);
+}
+
+void quick_exits() {
+  after_the_others();
+  says_so_first();
+  std::quick_exit(4);
+}
+
+void fails_on_a_helper_thread() {
+  after_the_others();
+  says_so_first();
+  std::thread worker([] { vesk::runner::fail("the worker computed 5, expected 4"); });
+  worker.join();
+}
+
+void crashes_on_a_helper_thread() {
+  after_the_others();
+  std::thread worker([] { std::abort(); });
+  worker.join();
+}
+
+const vesk::runner::CaseDescriptor kCases[] = {
+    describe_case("a_passes", passes),
+    describe_case("b_fails", fails),
+    describe_case("aborts", aborts),
+    describe_case("touches_a_bad_address", touches_a_bad_address),
+    describe_case("overflows_its_stack", overflows_its_stack),
+    describe_case("traps", traps),
+    describe_case("raises_sigbus", raises_sigbus),
+    describe_case("raises_sigfpe", raises_sigfpe),
+    describe_case("throws_from_a_destructor_while_unwinding",
+                  throws_from_a_destructor_while_unwinding),
+    describe_case("throws_out_of_noexcept", throws_out_of_noexcept),
+    describe_case("throws_a_number_out", throws_a_number_out),
+    describe_case("exits", exits),
+    describe_case("quick_exits", quick_exits),
+    describe_case("fails_on_a_helper_thread", fails_on_a_helper_thread),
+    describe_case("crashes_on_a_helper_thread", crashes_on_a_helper_thread),
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--fail-before-run-main") {
+    vesk::runner::fail("failed before the run");
+  }
+  return vesk::runner::run_main(argc, argv, kCases);
+}
