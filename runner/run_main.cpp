@@ -3,17 +3,68 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "runner/loop/output_capture.hpp"
+#include "runner/report/output_device.hpp"
+#include "runner/report/run_report.hpp"
 #include "runner/runner_entry.hpp"
 #include "runner/runner_environment.hpp"
 #include "vesk/case_runner.hpp"
 
 namespace vesk::runner {
+namespace {
+
+constexpr int kRefused = 101;
+
+// The runner writes its text to the descriptors themselves: what the program wrote before it and
+// what still waits in a stream's buffer goes out first.
+void hand_over_earlier_output() {
+  std::cout.flush();
+  std::clog.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
+// Why `argc` and `argv` make no argument vector; nothing when they make one. A count of 0 makes
+// the empty vector whatever `argv` is.
+std::optional<std::string> argument_vector_fault(int argc, char** argv) {
+  if (argc < 0) return "the argument count is negative (" + std::to_string(argc) + ")";
+  if (argc > 0 && argv == nullptr) {
+    return "the argument vector is null, but the argument count is " + std::to_string(argc);
+  }
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i] == nullptr) {
+      return "the argument vector holds a null entry at position " + std::to_string(i);
+    }
+  }
+  return std::nullopt;
+}
+
+int refuse(const ProcessStreams& io, std::string_view message) {
+  try {
+    FdOutputDevice(io.stderr_fd).write("error: " + std::string(message) + "\n");
+  } catch (const OutputError&) {  // nobody left to tell: the status says it
+  }
+  return kRefused;
+}
+
+RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> catalogue,
+                         const ProcessStreams& io) {
+  if (const auto fault = argument_vector_fault(argc, argv)) return {.status = refuse(io, *fault)};
+  const std::vector<std::string> args(argv, argv + argc);
+  return run_runner(args, read_process_environment(), catalogue, io);
+}
+
+}  // namespace
 
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
+  hand_over_earlier_output();
   // A reader that goes away, or a file that reaches the size limit, is an output error that the
   // runner reports, not a reason to die.
   std::signal(SIGPIPE, SIG_IGN);
@@ -21,18 +72,21 @@ int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
   ProcessStreams io;
   io.stdout_is_terminal = ::isatty(io.stdout_fd) == 1;
   RunnerExit exit;
+  // Running out of memory is all that can still be thrown here: the runner catches its own
+  // errors, and the vector is taken in only once every entry is known to be there.
   try {
-    const std::vector<std::string> args(argv, argv + argc);
-    exit = run_runner(args, read_process_environment(), catalogue, io);
+    exit = run_arguments(argc, argv, catalogue, io);
   } catch (const std::bad_alloc&) {  // taking in the arguments and the environment
     exit.status = out_of_memory(io);
   }
   if (exit.cases_left_running) {
     // Their threads cannot be stopped, and the program's objects must not be destroyed under
-    // them: the process ends here, with what C streams hold written out.
+    // them: the process ends here, with what C streams hold written out. The output routing
+    // stays, for those threads may still write.
     std::fflush(nullptr);
     std::_Exit(exit.status);
   }
+  remove_output_routing();
   return exit.status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 
 #include "runner/loop/routing_c_stream.hpp"
 #include "runner/loop/routing_streambuf.hpp"
@@ -11,29 +12,73 @@ namespace {
 
 thread_local std::string* t_capture = nullptr;
 
-// Puts a routing stream in place of `stream` (stdout or stderr); without one the stream stays.
-void route_c_stream(std::FILE*& stream) {
-  if (std::FILE* routed = open_routing_c_stream(stream)) {
+// Puts `routed` in place of `stream` (stdout or stderr); without one the stream stays. A routing
+// stream taken up again starts, as a new one would, without the error flag of an earlier run.
+void route_c_stream(std::FILE*& stream, std::FILE* routed) {
+  if (routed != nullptr) {
+    std::clearerr(routed);
     stream = routed;
   }
 }
 
-// The routing buffers of the three standard streams, and the routing C streams. The iostreams'
-// original buffers write to the original C streams, which the routing C streams write to as
-// well: text of a thread without a capture keeps its order whichever way it was written.
+// The routing buffers of the three standard streams and the routing C streams, over the streams
+// that were in place when it was made (the originals). The iostreams' original buffers write to
+// the original C streams, which the routing C streams write to as well: text of a thread without
+// a capture keeps its order whichever way it was written. Never destroyed: a writer that still
+// holds one of its streams after the removal may write through it at any time.
 struct StandardStreamRouting {
-  RoutingStreambuf out{std::cout.rdbuf()};
-  RoutingStreambuf err{std::cerr.rdbuf()};
-  RoutingStreambuf log{std::clog.rdbuf()};
+  std::streambuf* const original_out = std::cout.rdbuf();
+  std::streambuf* const original_err = std::cerr.rdbuf();
+  std::streambuf* const original_log = std::clog.rdbuf();
+  std::FILE* const original_stdout = stdout;
+  std::FILE* const original_stderr = stderr;
+  RoutingStreambuf out{original_out};
+  RoutingStreambuf err{original_err};
+  RoutingStreambuf log{original_log};
+  // Null when the C library could not open one: that stream stays as it is.
+  std::FILE* const routed_stdout = open_routing_c_stream(original_stdout);
+  std::FILE* const routed_stderr = open_routing_c_stream(original_stderr);
+  StandardStreamRouting* const made_before;
 
-  StandardStreamRouting() {
+  explicit StandardStreamRouting(StandardStreamRouting* made_before) : made_before(made_before) {}
+
+  bool is_over_the_streams_in_place() const {
+    return original_out == std::cout.rdbuf() && original_err == std::cerr.rdbuf() &&
+           original_log == std::clog.rdbuf() && original_stdout == stdout &&
+           original_stderr == stderr;
+  }
+
+  void put_in_place() {
     std::cout.rdbuf(&out);
     std::cerr.rdbuf(&err);
     std::clog.rdbuf(&log);
-    route_c_stream(stdout);
-    route_c_stream(stderr);
+    route_c_stream(stdout, routed_stdout);
+    route_c_stream(stderr, routed_stderr);
+  }
+
+  void give_back() const {
+    std::cout.rdbuf(original_out);
+    std::cerr.rdbuf(original_err);
+    std::clog.rdbuf(original_log);
+    stdout = original_stdout;
+    stderr = original_stderr;
   }
 };
+
+// Every routing made, newest first, each reachable from here for as long as the process lives.
+// One is made only for streams that none of them routes already, so a program that runs the
+// runner again and again over the same streams makes one.
+StandardStreamRouting* g_made = nullptr;
+StandardStreamRouting* g_installed = nullptr;  // the routing in place, if any
+std::mutex g_installing;                       // guards both
+
+StandardStreamRouting& routing_for_the_streams_in_place() {
+  for (StandardStreamRouting* made = g_made; made != nullptr; made = made->made_before) {
+    if (made->is_over_the_streams_in_place()) return *made;
+  }
+  g_made = new StandardStreamRouting(g_made);
+  return *g_made;
+}
 
 }  // namespace
 
@@ -65,9 +110,17 @@ int RoutingStreambuf::sync() {
 }
 
 void install_output_routing() {
-  // Deliberately never destroyed (see the header); initialisation of a local static is
-  // thread-safe and happens once.
-  [[maybe_unused]] static const StandardStreamRouting* const routing = new StandardStreamRouting;
+  const std::lock_guard lock(g_installing);
+  if (g_installed != nullptr) return;
+  g_installed = &routing_for_the_streams_in_place();
+  g_installed->put_in_place();
+}
+
+void remove_output_routing() {
+  const std::lock_guard lock(g_installing);
+  if (g_installed == nullptr) return;
+  g_installed->give_back();
+  g_installed = nullptr;
 }
 
 ScopedCapture::ScopedCapture(std::string& buffer) : previous_(t_capture) {

@@ -2,11 +2,13 @@
 // C stdio to stdout or stderr (printf, puts, fputs, fwrite, perror), goes into a buffer owned by
 // the case's thread, never into another case's buffer or to the console.
 //
-// The three standard streams get, once per process, a routing buffer in place of their own, and
-// the C streams stdout and stderr are replaced, once, by routing streams of their own. Both look
-// up the calling thread's capture buffer at every write: a thread with a capture appends to it,
-// any other thread writes through to the stream's original. Nothing is swapped again afterwards,
-// so parallel case threads race on nothing of ours.
+// While the routing is installed, the three standard streams hold a routing buffer in place of
+// their own, and the C streams stdout and stderr are replaced by routing streams of their own.
+// Both look up the calling thread's capture buffer at every write: a thread with a capture
+// appends to it, any other thread writes through to the stream's original. Nothing is swapped
+// while case threads may write: the routing is installed before the first of them starts and
+// removed only once none of them can still write, so parallel case threads race on nothing of
+// ours.
 //
 // What holds for the shared stream objects:
 // - The routing buffers keep no put area and no other mutable state: every write dispatches at
@@ -38,8 +40,9 @@
 // themselves (write(2), and whatever else bypasses stdio, such as the C library's own fatal-error
 // messages); the wide streams (std::wcout, std::wcerr); the output of threads that a case starts
 // itself. The routing C streams are byte streams without a descriptor: wide-character output to
-// them (wprintf, fputws) fails, and fileno(stdout) is -1. A case that ends the process (abort, a
-// failed assert) takes its captured text with it, the assert's message included.
+// them (wprintf, fputws) fails, and fileno(stdout) is -1 while they are in place. A case that ends
+// the process (abort, a failed assert) takes its captured text with it, the assert's message
+// included.
 #pragma once
 
 #include <string>
@@ -47,11 +50,18 @@
 namespace vesk::runner {
 
 // Puts the routing buffers into std::cout, std::cerr and std::clog and the routing streams in
-// place of stdout and stderr; later calls do nothing. Call it before any case thread starts: the
-// C streams are plain variables that the C library reads without a lock. Nothing of it is ever
-// removed or destroyed: case threads that a run leaves behind (fail-fast) may still write while
-// the process ends.
+// place of stdout and stderr, over the streams in place now; while it is installed, later calls
+// do nothing. Call it before any case thread starts: the C streams are plain variables that the
+// C library reads without a lock. Its buffers and streams are never destroyed, and are used
+// again when the routing is installed again over the same streams.
 void install_output_routing();
+
+// Gives the standard streams back what they held before install_output_routing(): the original
+// buffers to the three iostreams, the original FILE* values to stdout and stderr. Does nothing
+// when the routing is not installed; installing it again afterwards routes as before. Call it
+// only when no case thread can still write: case threads that a run leaves behind (fail-fast)
+// may write until the process ends, so after such a run the routing stays installed.
+void remove_output_routing();
 
 // While alive, the standard streams' output of the calling thread is appended to `buffer`
 // (once the routing is installed). Nests: the previous capture of the thread is restored.

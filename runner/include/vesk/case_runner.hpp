@@ -25,10 +25,24 @@ namespace vesk::runner {
 // listing or a run without failures, 101 otherwise. Reads the process's environment, writes the
 // report to standard output and errors to standard error, and treats a reader that goes away or
 // a file-size limit as an output error, not as a reason to die (SIGPIPE and SIGXFSZ are ignored
-// from the first call on). When a run ends while cases are still running (fail-fast, or an output
-// error that stops the run), their threads cannot be stopped: run_main then ends the process
-// itself with the run's status (std::_Exit, after flushing C streams), instead of returning into
-// a program whose objects those cases may still use.
+// from the first call on).
+//
+// `argc` items of `argv` make the command line, item 0 the program's name; an `argc` of 0 is an
+// empty one (no name, no options: a plain run), whatever `argv` is. A negative `argc`, a null
+// `argv` with items to read, or a null item is refused with one `error:` line and status 101.
+// None of the runner's own exceptions leaves run_main: running out of memory is an `error:` line
+// and status 101 too.
+//
+// The standard streams are flushed first (std::cout, std::clog, stdout, stderr), so that what
+// the program wrote before comes out ahead of the runner's text. A run that captures output
+// routes the standard streams for its duration; when run_main returns, stdout and stderr hold
+// the program's FILE* values again and std::cout, std::cerr and std::clog their own buffers, so
+// that the program may go on writing, or call run_main again.
+//
+// When a run ends while cases are still running (fail-fast, or an output error that stops the
+// run), their threads cannot be stopped: run_main then ends the process itself with the run's
+// status (std::_Exit, after flushing C streams), instead of returning into a program whose
+// objects those cases may still use.
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue);
 
 }  // namespace vesk::runner

@@ -1,0 +1,71 @@
+// The process around run_main, on a program that hosts it (fixtures/host_program.cpp): what the
+// program writes before the runner comes first, the standard streams are the program's again
+// once run_main returns, and an argument vector that cannot be read is refused with an error line
+// instead of an exception.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "child_process.hpp"
+#include "cli_parse_process.hpp"
+#include "golden_file.hpp"
+
+namespace vesk::e2e {
+namespace {
+
+const std::string kReport =
+    "\nrunning 1 test\ntest host_case ... ok\n\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 "
+    "measured; 0 filtered out; finished in <TIME>s\n\n";
+const std::string kBanner = "banner through printf\nbanner through std::cout\n";
+const std::string kStreamsBack = "after the run: fileno(stdout) 1, streams not given back: none\n";
+const std::string kAfter = "printf after the runs\nstd::cout after the runs\n";
+
+struct HostRow {
+  std::string mode = {};
+  std::string out = {};  // run times masked
+  std::string err = {};
+  int status = 0;
+};
+
+void PrintTo(const HostRow& row, std::ostream* out) {
+  *out << row.mode;
+}
+
+class HostProgram : public ::testing::TestWithParam<HostRow> {};
+
+TEST_P(HostProgram, WritesExactly) {
+  const HostRow& row = GetParam();
+  const ProcessOutcome outcome =
+      run_process({.program = VESK_HOST_PROGRAM_PATH, .arguments = {"host_program", row.mode}});
+  ASSERT_TRUE(exited(outcome));
+  EXPECT_EQ(outcome.exit_status, row.status);
+  EXPECT_EQ(mask_run_times(outcome.out), row.out);
+  EXPECT_EQ(outcome.err, row.err);
+}
+
+// Nothing on standard output, one error line on standard error.
+HostRow refusal(const std::string& mode, const std::string& message) {
+  return {.mode = mode, .err = "error: " + message + "\n", .status = 101};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunMain, HostProgram,
+    ::testing::Values(
+        // Standard output is a pipe: the banner waits in the C library's buffer until run_main
+        // hands it over, and the case's captured text never shows.
+        HostRow{.mode = "around", .out = kBanner + kReport + kStreamsBack + kAfter},
+        // The routing is taken up again by the second run, and given back again.
+        HostRow{.mode = "twice",
+                .out = kBanner + kReport + kStreamsBack + kReport + kStreamsBack + kAfter},
+        refusal("null_entry", "the argument vector holds a null entry at position 2"),
+        refusal("null_name", "the argument vector holds a null entry at position 0"),
+        refusal("null_vector", "the argument vector is null, but the argument count is 2"),
+        refusal("negative_count", "the argument count is negative (-1)"),
+        // No program name and no options: a plain run.
+        HostRow{.mode = "empty_vector", .out = kReport},
+        HostRow{.mode = "empty_null", .out = kReport}),
+    [](const ::testing::TestParamInfo<HostRow>& info) { return info.param.mode; });
+
+}  // namespace
+}  // namespace vesk::e2e
