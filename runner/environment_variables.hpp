@@ -9,6 +9,7 @@ namespace vesk::runner::variables {
 // Present, with any value, it lets `-Z unstable-options` through.
 inline constexpr std::string_view kUnstable = "VESK_TEST_UNSTABLE";
 inline constexpr std::string_view kNoCapture = "VESK_TEST_NOCAPTURE";
+inline constexpr std::string_view kIsolate = "VESK_TEST_ISOLATE";
 inline constexpr std::string_view kShuffle = "VESK_TEST_SHUFFLE";
 inline constexpr std::string_view kShuffleSeed = "VESK_TEST_SHUFFLE_SEED";
 inline constexpr std::string_view kTimeUnit = "VESK_TEST_TIME_UNIT";
@@ -17,6 +18,10 @@ inline constexpr std::string_view kTimeDoc = "VESK_TEST_TIME_DOC";
 // Read by the run loop, not while the options are parsed.
 inline constexpr std::string_view kThreads = "VESK_TEST_THREADS";
 inline constexpr std::string_view kMinStack = "VESK_TEST_MIN_STACK";
+
+// Private to the runner: set by a run in isolation for each child process it starts, and taken
+// out of the child's environment before its case runs.
+inline constexpr std::string_view kIsolatedCase = "VESK_TEST_ISOLATED_CASE";
 
 // The terminal: its name, where its compiled description may be, and the user's wish for no
 // colour (set and not empty, it turns colour off where --color leaves the choice to the runner).

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/environment_variables.hpp"
 #include "runner/loop/output_capture.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
@@ -58,7 +59,11 @@ RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> 
                          const ProcessStreams& io) {
   if (const auto fault = argument_vector_fault(argc, argv)) return {.status = refuse(io, *fault)};
   const std::vector<std::string> args(argv, argv + argc);
-  return run_runner(args, read_process_environment(), catalogue, io);
+  const RunnerEnvironment env = read_process_environment();
+  // A child process that runs one case for a run in isolation: the processes that the case
+  // starts are none of the run's.
+  if (env.isolated_case) ::unsetenv(std::string(variables::kIsolatedCase).c_str());
+  return run_runner(args, env, catalogue, io);
 }
 
 }  // namespace

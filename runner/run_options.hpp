@@ -66,7 +66,9 @@ struct RunOptions {
   // Parsed but never read: what it changes is `run_cases`, and the catalogue holds no benchmark.
   bool bench = false;
   bool exclude_expect_stop = false;
-  // Parsed but never read: every case already runs inside the runner's process.
+  // Each case in a child process of its own (`--isolate`, or the isolation variable), unless
+  // `--force-run-in-process` keeps them all in the runner's process.
+  bool isolate = false;
   bool force_run_in_process = false;
   bool fail_fast = false;
   std::optional<std::string> logfile;

@@ -12,6 +12,8 @@
 #include "runner/engine/engine_requests.hpp"
 #include "runner/engine/junit_file_report.hpp"
 #include "runner/internal_failure.hpp"
+#include "runner/isolation/isolated_child.hpp"
+#include "runner/isolation/isolated_launcher.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/loop/shuffle_seed.hpp"
 #include "runner/loop/stack_size.hpp"
@@ -99,9 +101,18 @@ int list_cases(const RunOptions& options, const Selection& selection, const Proc
   return kSuccess;
 }
 
-int run_cases(const RunOptions& options, const Selection& selection, const RunnerEnvironment& env,
-              const EngineRequests& engine, const ProcessStreams& io, DeferredOutput& out,
-              bool& cases_left_running) {
+// The whole invocation, as the run of the cases sees it.
+struct Invocation {
+  std::span<const std::string> argv;
+  const RunnerEnvironment& env;
+  std::span<const CaseDescriptor> catalogue;
+  const ProcessStreams& io;
+};
+
+int run_cases(const RunOptions& options, const Selection& selection, const Invocation& call,
+              const EngineRequests& engine, DeferredOutput& out, bool& cases_left_running) {
+  const RunnerEnvironment& env = call.env;
+  const ProcessStreams& io = call.io;
   std::optional<std::size_t> from_variable;
   if (!options.test_threads) {
     auto parsed = parse_worker_count_variable(env.settings.threads);
@@ -123,6 +134,11 @@ int run_cases(const RunOptions& options, const Selection& selection, const Runne
   config.cases_left_running = &cases_left_running;
   config.process_end =
       ProcessEndScene{.stdout_fd = io.stdout_fd, .stderr_fd = io.stderr_fd, .console = &out};
+  std::optional<IsolatedLauncher> isolated;
+  if (options.isolate && options.run_cases) {
+    isolated.emplace(call.argv, call.catalogue);
+    config.launcher = &*isolated;
+  }
 
   ReportSettings settings;
   settings.format = options.format;
@@ -161,6 +177,11 @@ int options_then_cases(std::span<const std::string> argv, const RunnerEnvironmen
     return internal_failure(io, *failure);
   }
   const auto& configured = std::get<ConfiguredRun>(parsed);
+  if (env.isolated_case) {
+    const ChildRun child =
+        run_isolated_child(*env.isolated_case, configured.options, env, catalogue);
+    return child.error ? error_line(io, *child.error) : child.status;
+  }
   if (configured.warn_logfile_deprecated) tell(io, messages::logfile_deprecated_warning());
 
   const RunOptions& options = configured.options;
@@ -180,7 +201,8 @@ int options_then_cases(std::span<const std::string> argv, const RunnerEnvironmen
   DeferredOutput out(standard_output);
   try {
     return options.list ? list_cases(options, selection, io, out)
-                        : run_cases(options, selection, env, engine, io, out, cases_left_running);
+                        : run_cases(options, selection, Invocation{argv, env, catalogue, io},
+                                    engine, out, cases_left_running);
   } catch (const OutputError& error) {
     return io_error(io, error);
   } catch (const InternalFailure& failure) {

@@ -19,6 +19,7 @@ using namespace variables;
 
 constexpr Field<SettingVariables> kSettings[] = {
     {&SettingVariables::no_capture, kNoCapture},
+    {&SettingVariables::isolate, kIsolate},
     {&SettingVariables::shuffle, kShuffle},
     {&SettingVariables::shuffle_seed, kShuffleSeed},
     {&SettingVariables::time_unit, kTimeUnit},
@@ -51,8 +52,9 @@ bool names_one_of(std::string_view name, const Field<Variables> (&fields)[kCount
 }
 
 bool read_by_the_runner(std::string_view name) {
-  return name == kUnstable || name == kNoColor || names_one_of(name, kSettings) ||
-         names_one_of(name, kEngine) || names_one_of(name, kTerminal);
+  return name == kUnstable || name == kNoColor || name == kIsolatedCase ||
+         names_one_of(name, kSettings) || names_one_of(name, kEngine) ||
+         names_one_of(name, kTerminal);
 }
 
 }  // namespace
@@ -63,6 +65,7 @@ RunnerEnvironment read_process_environment() {
 
 RunnerEnvironment read_runner_environment(const Environment& environment) {
   RunnerEnvironment read;
+  read.isolated_case = environment.get(kIsolatedCase);
   for (const auto& [value, variable] : kSettings) read.settings.*value = environment.get(variable);
   read.settings.unstable = environment.get(kUnstable).has_value();
   for (const auto& [value, variable] : kEngine)

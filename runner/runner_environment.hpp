@@ -15,6 +15,7 @@ namespace vesk::runner {
 struct SettingVariables {
   bool unstable = false;  // present, with any value: lets `-Z unstable-options` through
   std::optional<std::string> no_capture;
+  std::optional<std::string> isolate;
   std::optional<std::string> shuffle;
   std::optional<std::string> shuffle_seed;
   std::optional<std::string> time_unit;
@@ -45,6 +46,9 @@ struct TerminalVariables {
 };
 
 struct RunnerEnvironment {
+  // Set only in a child process that a run in isolation started for one case: which case, and
+  // where its outcome goes (see isolated_child.hpp).
+  std::optional<std::string> isolated_case;
   SettingVariables settings;
   EngineVariables engine;
   TerminalVariables terminal;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "runner/clock/monotonic_clock.hpp"
+#include "runner/loop/case_launcher.hpp"
 #include "runner/loop/outcome_channel.hpp"
 #include "runner/run_options.hpp"
 #include "runner/threads/case_threads.hpp"
@@ -18,6 +19,13 @@ namespace vesk::runner {
 // is shared, and the descriptor is constant data of the catalogue, which lives for the process,
 // as the clock must.
 struct CaseTask final : ThreadJob {
+  explicit CaseTask(const CaseLaunch& launch)
+      : number(launch.number),
+        descriptor(launch.descriptor),
+        capture(launch.capture),
+        time_options(launch.time_options),
+        clock(launch.clock),
+        channel(launch.channel) {}
   std::string_view name() const override { return descriptor->name; }
   // Runs the entry and sends exactly one outcome. Whatever the case throws is caught here; only
   // the unwinding of a thread that is being ended (pthread_exit, cancellation) passes on, after

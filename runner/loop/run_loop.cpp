@@ -52,6 +52,7 @@ class RunLoop {
   RunLoop& operator=(const RunLoop&) = delete;
   ~RunLoop() {
     if (config_.cases_left_running != nullptr) *config_.cases_left_running = !running_.empty();
+    if (!running_.empty() && config_.launcher != nullptr) config_.launcher->abandon();
   }
 
   void run() {
@@ -100,15 +101,13 @@ class RunLoop {
       channel_->send(slot);
       running_.add(number, std::nullopt);
     } else {
-      auto task = std::make_unique<CaseTask>();
-      task->number = number;
-      task->descriptor = selected.descriptor;
-      task->capture = config_.capture;
-      task->time_options = config_.time_options;
-      task->clock = &clock_;
-      task->channel = channel_;
+      const CaseLaunch launch{
+          number, selected.descriptor, config_.capture, config_.time_options, &clock_, channel_};
+      std::unique_ptr<ThreadJob> job = config_.launcher != nullptr
+                                           ? config_.launcher->job_for(launch)
+                                           : std::make_unique<CaseTask>(launch);
       if (board_ != nullptr) places_[number] = board_->enter(*selected.descriptor);
-      running_.add(number, start_thread(std::move(task)));
+      running_.add(number, start_thread(std::move(job)));
     }
     if (watch_deadlines()) {
       deadlines_.push_back(Deadline{number, selected.descriptor, now + config_.slow_after});
@@ -117,11 +116,10 @@ class RunLoop {
 
   // Starts the task on a thread of its own; without one (the system is out of threads) it runs
   // here, before the loop goes on.
-  std::optional<pthread_t> start_thread(std::unique_ptr<CaseTask> task) {
-    if (!task->capture) {
+  std::optional<pthread_t> start_thread(std::unique_ptr<ThreadJob> job) {
+    if (!config_.capture) {
       report_.flush();  // the case writes to the console itself, after what was reported
     }
-    std::unique_ptr<ThreadJob> job = std::move(task);
     std::optional<pthread_t> thread;
     try {
       thread = threads_->start(job);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "runner/loop/case_launcher.hpp"
 #include "runner/loop/process_end_watch.hpp"
 #include "runner/options/select_cases.hpp"
 #include "runner/report/run_report.hpp"
@@ -33,6 +34,8 @@ struct RunLoopConfig {
   // When given, a case that ends the process is reported there (see ProcessEndWatch); the run
   // fills in the running cases itself.
   std::optional<ProcessEndScene> process_end;
+  // What starts each case; null runs every case's entry on its thread in this process.
+  CaseLauncher* launcher = nullptr;
 };
 
 // Reports the whole run, `on_run_begin` through `on_run_end`, and returns the final state, whose

@@ -109,6 +109,8 @@ class RunOptionsBuilder {
     options_.filters = matched_.free_arguments();
     options_.no_capture = given(RunOption::NoCapture) || given(RunOption::NoCaptureOldSpelling) ||
                           flag_variable_set(settings_.no_capture);
+    options_.isolate = (given(RunOption::Isolate) || flag_variable_set(settings_.isolate)) &&
+                       !options_.force_run_in_process;
   }
 
   std::optional<ParseRunOptionsResult> read_test_threads() {

@@ -52,8 +52,9 @@ constexpr std::array kRunOptions{
     RunOptionRow{.id = RunOption::ForceRunInProcess,
                  .experimental = true,
                  .spec = {.long_name = "force-run-in-process",
-                          .help = "Keep every case inside the runner's process, even on a build "
-                                  "where a failure ends the whole process"}},
+                          .help = "Run every case inside the runner's process, even when "
+                                  "--isolate or VESK_TEST_ISOLATE asks for processes of their "
+                                  "own"}},
     RunOptionRow{.id = RunOption::ExcludeShouldFail,
                  .experimental = true,
                  .spec = {.long_name = "exclude-should-fail",
@@ -83,6 +84,10 @@ constexpr std::array kRunOptions{
                  .spec = {.long_name = "nocapture",
                           .help = "Deprecated, use `--no-capture`",
                           .listed = false}},
+    RunOptionRow{.id = RunOption::Isolate,
+                 .spec = {.long_name = "isolate",
+                          .help = "Run each test in a process of its own, so that a test that "
+                                  "crashes or exits fails alone"}},
     RunOptionRow{.id = RunOption::TestThreads,
                  .spec = {.long_name = "test-threads",
                           .placeholder = "n_threads",

@@ -25,6 +25,7 @@ enum class RunOption : std::uint8_t {
   Logfile,
   NoCapture,
   NoCaptureOldSpelling,  // `--nocapture`
+  Isolate,
   TestThreads,
   Skip,
   Quiet,

@@ -1,6 +1,7 @@
 // A runner over cases that misbehave the way real cases do: besides two that pass and one that
 // fails, each of the others ends the process in its own way. The tests pick the cases by name.
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -128,6 +129,19 @@ void fails_on_a_helper_thread() {
   worker.join();
 }
 
+// Never returns, and does not end when asked to: it must be killed. Tells its process's number
+// through the file that MISBEHAVING_PID_FILE names, when set.
+void never_returns() {
+  ::signal(SIGTERM, SIG_IGN);
+  if (const char* path = std::getenv("MISBEHAVING_PID_FILE")) {
+    if (std::FILE* file = std::fopen(path, "w")) {
+      std::fprintf(file, "%d\n", static_cast<int>(::getpid()));
+      std::fclose(file);
+    }
+  }
+  while (true) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 void crashes_on_a_helper_thread() {
   after_the_others();
   std::thread worker([] { std::abort(); });
@@ -151,6 +165,8 @@ const vesk::runner::CaseDescriptor kCases[] = {
     describe_case("quick_exits", quick_exits),
     describe_case("fails_on_a_helper_thread", fails_on_a_helper_thread),
     describe_case("crashes_on_a_helper_thread", crashes_on_a_helper_thread),
+    describe_case("never_returns", never_returns),
+    describe_case("c_fails_too", fails),
 };
 
 }  // namespace

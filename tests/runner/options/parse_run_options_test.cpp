@@ -371,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigRow{"nocapture_beside_no_capture",
                   {"--nocapture", "--no-capture"},
                   {},
-                  [](RunOptions& o) { o.no_capture = true; }}),
+                  [](RunOptions& o) { o.no_capture = true; }},
+        ConfigRow{"isolate", {"--isolate"}, {}, [](RunOptions& o) { o.isolate = true; }}),
     [](const testing::TestParamInfo<ConfigRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -393,6 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
                     o.shuffle_seed = 7;
                     o.format = ReportFormat::Json;
                   }},
+        ConfigRow{"forced_in_process_over_isolate",
+                  {"-Zunstable-options", "--isolate", "--force-run-in-process"},
+                  unstable_with({{"VESK_TEST_ISOLATE", "1"}}),
+                  [](RunOptions& o) { o.force_run_in_process = true; }},
         ConfigRow{"format_junit",
                   {"-Zunstable-options", "--format", "junit"},
                   kUnstable,
@@ -432,7 +437,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, Configurations,
-    testing::Values(ConfigRow{"no_capture_zero_keeps_capture",
+    testing::Values(ConfigRow{"isolate_variable",
+                              {},
+                              {{"VESK_TEST_ISOLATE", "yes"}},
+                              [](RunOptions& o) { o.isolate = true; }},
+                    ConfigRow{"isolate_variable_zero_keeps_cases_in_process",
+                              {},
+                              {{"VESK_TEST_ISOLATE", "0"}},
+                              [](RunOptions&) {}},
+                    ConfigRow{"no_capture_zero_keeps_capture",
                               {},
                               {{"VESK_TEST_NOCAPTURE", "0"}},
                               [](RunOptions&) {}},

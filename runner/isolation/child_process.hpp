@@ -1,0 +1,73 @@
+// A child process that runs one case, seen from the run that started it: started with its
+// standard output and error on one pipe (or on the runner's own, without capture) and with one
+// more pipe for its outcome record, then watched until it ends, read all along, and ended by
+// force when it outlives its time limit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/clock/monotonic_clock.hpp"
+
+namespace vesk::runner {
+
+// The children of a run still running, so that a run that ends early (fail-fast, an output
+// error) leaves none behind: once abandoned, every child is killed, those started later too.
+class ChildProcesses {
+ public:
+  // Whether the child may go on; false once the run is abandoned (the child has been killed).
+  bool add(pid_t child);
+  // Before the child is reaped, so that its number cannot be reused meanwhile.
+  void remove(pid_t child);
+  void kill_all() noexcept;
+
+ private:
+  std::mutex mutex_;
+  std::set<pid_t> running_;
+  bool abandoned_ = false;
+};
+
+struct ChildStart {
+  std::string program;                   // the executable, by path
+  std::vector<std::string> arguments;    // item 0 included
+  std::vector<std::string> environment;  // "NAME=value" items, the whole environment
+  bool capture = true;  // standard output and error to the run; else they are the runner's own
+  // The one variable that tells the child what to do, given the descriptor number on which the
+  // child writes its outcome record.
+  std::function<std::string(int record_fd)> request;
+};
+
+struct ChildEnd {
+  bool started = false;  // false: the system refused the child; `start_error` says why
+  int start_error = 0;
+  bool exited = false;     // by exit; otherwise by a signal
+  int status = 0;          // exit status
+  int signal = 0;          // the signal that ended it
+  bool over_time = false;  // ended by the run, for outliving `limit`
+  std::string output;      // what it wrote to its standard output and error, with capture
+  std::string record;      // what it wrote on its record descriptor
+  std::chrono::nanoseconds elapsed{0};  // from its start to its end
+};
+
+// Starts the child and watches it to its end. With `limit`, a child still running that long
+// after its start is asked to end (SIGTERM) and, after a short grace, killed.
+ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanoseconds> limit,
+                   ChildProcesses& children, const MonotonicClock& clock);
+
+// The path by which this process's own executable can be started again, whatever its name:
+// `argv0` only where the system offers nothing better.
+std::string own_executable(std::string_view argv0);
+
+// The process's whole environment, as "NAME=value" items, without the variable `leave_out`.
+std::vector<std::string> process_environment_without(std::string_view leave_out);
+
+}  // namespace vesk::runner
