@@ -49,6 +49,7 @@ test-tsan:
 	ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R '^runner_loop\.'
 	./build/tsan/runner/cli_parse
 	./build/tsan/runner/cli_parse --test-threads 8 -q
+	./build/tsan/runner/cli_parse --isolate -q
 
 test-fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)

@@ -1,6 +1,7 @@
 // A runner over cases that misbehave the way real cases do: besides two that pass and one that
 // fails, each of the others ends the process in its own way. The tests pick the cases by name.
 #include <signal.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,8 @@
 #include <thread>
 
 #include "vesk/case_runner.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -142,6 +145,25 @@ void never_returns() {
   while (true) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
+// Starts a process that outlives the case and holds its standard output and error open, and
+// tells that process's number as never_returns does.
+void leaves_a_process_behind() {
+  char sleep[] = "sleep";
+  char thirty[] = "30";
+  char* arguments[] = {sleep, thirty, nullptr};
+  pid_t behind = 0;
+  if (::posix_spawnp(&behind, "sleep", nullptr, nullptr, arguments, environ) != 0) {
+    vesk::runner::fail("could not start sleep");
+  }
+  if (const char* path = std::getenv("MISBEHAVING_PID_FILE")) {
+    if (std::FILE* file = std::fopen(path, "w")) {
+      std::fprintf(file, "%d\n", static_cast<int>(behind));
+      std::fclose(file);
+    }
+  }
+  std::printf("left sleep running\n");
+}
+
 void crashes_on_a_helper_thread() {
   after_the_others();
   std::thread worker([] { std::abort(); });
@@ -167,6 +189,7 @@ const vesk::runner::CaseDescriptor kCases[] = {
     describe_case("crashes_on_a_helper_thread", crashes_on_a_helper_thread),
     describe_case("never_returns", never_returns),
     describe_case("c_fails_too", fails),
+    describe_case("leaves_a_process_behind", leaves_a_process_behind),
 };
 
 }  // namespace

@@ -49,6 +49,20 @@ std::string steady(const std::string& text) {
       "finished in *s");
 }
 
+// The line of the fixture's source that holds `text`, as a location names it.
+std::string line_of(const std::string& text) {
+  std::ifstream source(VESK_MISBEHAVING_CASES_SOURCE);
+  int number = 0;
+  for (std::string line; std::getline(source, line);) {
+    ++number;
+    if (line.find(text) != std::string::npos) {
+      return "tests/misbehaving/misbehaving_cases.cpp:" + std::to_string(number) + ":*:";
+    }
+  }
+  ADD_FAILURE() << "no line holds " << text;
+  return "";
+}
+
 struct EndRow {
   std::string name;      // the case that ends the process
   std::string err;       // in the runner's process: all of standard error
@@ -74,8 +88,8 @@ std::string exited(int status) {
 }
 
 const std::string kOutsideFailure =
-    "error: vesk::runner::fail was called outside a case's own thread, at "
-    "tests/misbehaving/misbehaving_cases.cpp:128:*: the worker computed 5, expected 4\n";
+    "error: vesk::runner::fail was called outside a case's own thread, at " +
+    line_of("fail(\"the worker computed 5") + " the worker computed 5, expected 4\n";
 
 const EndRow kEnds[] = {
     {"aborts", by_case("aborts", "by signal SIGABRT (6)") + kSaid + "\n",
@@ -121,7 +135,9 @@ const EndRow kEnds[] = {
 
 const std::string kFailureOfBFails =
     "---- b_fails stdout ----\n"
-    "case thread 'b_fails' (id *) failed at tests/misbehaving/misbehaving_cases.cpp:34:*:\n"
+    "case thread 'b_fails' (id *) failed at " +
+    line_of("fail(\"expected 4, got 5") +
+    "\n"
     "expected 4, got 5\n"
     "hint: for a call stack, run this case alone (--exact NAME --test-threads 1) under a "
     "debugger that stops where the failure is thrown\n\n";
@@ -171,7 +187,7 @@ TEST_P(EndOfTheProcess, IsolatedFailsTheCaseAndGoesOn) {
   const auto [first, second] = std::minmax(b_fails, row().name);
   const std::string summary = "failures:\n    " + first + "\n    " + second +
                               "\n\ntest result: FAILED. 1 passed; 2 failed; 0 ignored; 0 measured; "
-                              "14 filtered out; finished in *s\n\n";
+                              "15 filtered out; finished in *s\n\n";
   if (one_worker()) {
     EXPECT_EQ(steady(outcome.out),
               "\nrunning 3 tests\ntest a_passes ... ok\ntest b_fails ... "
@@ -257,8 +273,8 @@ TEST(FailOutsideACase, BeforeTheRunSaysWhereAndEndsWith101) {
   EXPECT_EQ(outcome.exit_status, 101);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(steady(outcome.err),
-            "error: vesk::runner::fail was called outside a case's own thread, at "
-            "tests/misbehaving/misbehaving_cases.cpp:176:*: failed before the run\n");
+            "error: vesk::runner::fail was called outside a case's own thread, at " +
+                line_of("fail(\"failed before the run") + " failed before the run\n");
 }
 
 // The variable asks for isolation as the option does, unless its value is 0; the experimental
@@ -345,6 +361,27 @@ TEST(IsolatedFailFast, LeavesNoChildRunning) {
     EXPECT_TRUE(gone) << "the child " << child << " still runs";
     if (!gone) ::kill(child, SIGKILL);
   }
+  std::filesystem::remove(pid_file);
+}
+
+// A process that the case leaves behind may hold the child's output open for long after: the run
+// takes what the child wrote and goes on once the child has ended.
+TEST(IsolatedChild, EndsWithoutWaitingForWhatTheCaseLeftBehind) {
+  const std::filesystem::path pid_file =
+      std::filesystem::temp_directory_path() / ("left_behind_" + std::to_string(::getpid()));
+  const ProcessOutcome outcome =
+      run_process(misbehaving({"--isolate", "--exact", "leaves_a_process_behind", "--show-output"},
+                              {"PATH=/usr/bin:/bin", "MISBEHAVING_PID_FILE=" + pid_file.string()}));
+  ASSERT_TRUE(outcome.exited) << outcome.err;
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out;
+  EXPECT_NE(outcome.out.find("---- leaves_a_process_behind stdout ----\nleft sleep running\n"),
+            std::string::npos)
+      << outcome.out;
+  std::ifstream file(pid_file);
+  pid_t behind = 0;
+  ASSERT_TRUE(file >> behind);
+  EXPECT_EQ(::kill(behind, 0), 0) << "the run waited for the process left behind";
+  ::kill(behind, SIGKILL);
   std::filesystem::remove(pid_file);
 }
 

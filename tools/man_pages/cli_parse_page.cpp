@@ -120,6 +120,24 @@ std::string cli_parse_page(std::string_view version, std::string_view date) {
     if (!row.spec.listed) continue;
     out += ".TP\n" + option_tag(row.spec) + "\n" + option_help(row.spec.help, row.experimental);
   }
+  out += ".SH CASES THAT END THE PROCESS\n";
+  out += roff::lines(
+      "By default every case runs inside the runner's process. A case that ends that process (a "
+      "fatal signal such as a bad address or abort, a stack overflow, std::terminate, exit or "
+      "quick_exit, or vesk::runner::fail called on a thread that is not the case's own) ends the "
+      "run with it: the report written so far stays on standard output, standard error gets "
+      "one line that names the case and what ended it, followed by the case's captured output, "
+      "and the status is 101; the file of TEST_PREMATURE_EXIT_FILE stays behind.");
+  out += ".PP\n";
+  out += roff::lines(
+      "With --isolate, or VESK_TEST_ISOLATE set to any value but 0, each case runs in a child "
+      "process of its own, as many at once as there are workers. What the child writes to "
+      "standard output and standard error is the case's captured output; a child that dies by a "
+      "signal or exits before its case ends fails that case with a note naming the signal or "
+      "the status, and the run goes on. With --ensure-time a child still running at its "
+      "case's critical limit is ended and fails for exceeding it. The report is the one the "
+      "runner's process gives, times aside. --force-run-in-process keeps every case in the "
+      "runner's process all the same.");
   out += ".SH EXIT STATUS\n";
   out += roff::tagged(roff::bold("0"),
                       "Help was printed, the cases were listed, or every case that ran passed.");
