@@ -25,7 +25,8 @@ class CaseThreadMark {
 const CaseDescriptor* running_case() noexcept;
 
 // Ends the process after `fail` was called on a thread that runs no case; the message has been
-// written to standard error already. It must not return.
+// written to standard error already. When it returns (the process is not the one it watches),
+// the default end follows.
 using OutsideFailureEnd = void (*)() noexcept;
 
 // Set by a run for as long as it reports crashes; null (the default) ends the process with

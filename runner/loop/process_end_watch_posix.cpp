@@ -32,6 +32,15 @@ constexpr std::array<FatalSignal, 5> kFatalSignals{{
 
 // The run being watched; null while none is.
 std::atomic<const ProcessEndScene*> g_scene{nullptr};
+// The process that watches it: a process that a case forks inherits the handlers, but its end
+// is not the run's.
+std::atomic<pid_t> g_watcher{0};
+// What std::terminate did before the watch, for the ends that are not the run's.
+std::atomic<std::terminate_handler> g_previous_terminate{nullptr};
+
+bool watching() {
+  return g_scene.load() != nullptr && g_watcher.load() == ::getpid();
+}
 // Set by the first thread that ends the process.
 std::atomic<bool> g_ending{false};
 
@@ -182,8 +191,9 @@ void name_the_running_cases(SafeWriter& line, const RunningCaseBoard* running) {
 }
 
 extern "C" void on_fatal_signal(int number, siginfo_t* /*info*/, void* /*context*/) {
-  if (g_scene.load() == nullptr) {
-    // The watch has just gone: the signal takes its default course.
+  if (!watching()) {
+    // The watch has just gone, or this is a process that a case forked: the signal takes its
+    // default course.
     ::signal(number, SIG_DFL);
     ::raise(number);
     return;
@@ -192,18 +202,22 @@ extern "C" void on_fatal_signal(int number, siginfo_t* /*info*/, void* /*context
 }
 
 void on_exit_called(int status, void* /*unused*/) {
-  if (g_scene.load() == nullptr) return;  // the program's own exit, after the run
+  if (!watching()) return;  // the program's own exit after the run, or a forked process's
   end_the_process(end_of_kind(ProcessEnd::Kind::Exit, status));
 }
 
 extern "C" void on_quick_exit_called() {
-  if (g_scene.load() == nullptr) return;
+  if (!watching()) return;
   end_the_process(end_of_kind(ProcessEnd::Kind::QuickExit));
 }
 
 [[noreturn]] void on_terminate() noexcept {
+  if (!watching()) {
+    if (const std::terminate_handler previous = g_previous_terminate.load()) previous();
+    std::abort();
+  }
+  // Not in a signal handler: the exception may be looked at.
   ProcessEnd end = end_of_kind(ProcessEnd::Kind::Terminate);
-  std::string what;  // not a signal handler: the exception's text may be copied
   if (const std::exception_ptr current = std::current_exception()) {
     end.exception = ProcessEnd::Exception::NotText;
     try {
@@ -221,6 +235,7 @@ extern "C" void on_quick_exit_called() {
 }
 
 void on_outside_failure() noexcept {
+  if (!watching()) return;
   end_the_process(end_of_kind(ProcessEnd::Kind::OutsideFailure));
 }
 
@@ -254,6 +269,7 @@ ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
   auto replaced = std::make_unique<Replaced>();
   const ProcessEndScene* none = nullptr;
   if (!g_scene.compare_exchange_strong(none, &scene)) return;
+  g_watcher.store(::getpid());
   replaced_ = std::move(replaced);
   register_exit_handlers();
   struct sigaction action {};
@@ -264,6 +280,7 @@ ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
     ::sigaction(kFatalSignals[at].number, &action, &replaced_->actions[at]);
   }
   replaced_->terminate = std::set_terminate(&on_terminate);
+  g_previous_terminate.store(replaced_->terminate);
   set_outside_failure_end(&on_outside_failure);
 }
 

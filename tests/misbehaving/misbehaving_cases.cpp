@@ -2,6 +2,7 @@
 // fails, each of the others ends the process in its own way. The tests pick the cases by name.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -164,6 +165,24 @@ void leaves_a_process_behind() {
   std::printf("left sleep running\n");
 }
 
+// Forks processes that end as a case may not: each must end alone, as it would without the
+// runner, and the case passes.
+void forks_children_that_end() {
+  for (const int how : {0, 1, 2}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (how == 0) std::exit(7);
+      if (how == 1) std::abort();
+      *reinterpret_cast<volatile int*>(16) = 1;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const bool as_without_runner =
+        how == 0 ? WIFEXITED(status) && WEXITSTATUS(status) == 7 : WIFSIGNALED(status);
+    if (!as_without_runner) vesk::runner::fail("a forked child ended otherwise");
+  }
+}
+
 void crashes_on_a_helper_thread() {
   after_the_others();
   std::thread worker([] { std::abort(); });
@@ -190,6 +209,7 @@ const vesk::runner::CaseDescriptor kCases[] = {
     describe_case("never_returns", never_returns),
     describe_case("c_fails_too", fails),
     describe_case("leaves_a_process_behind", leaves_a_process_behind),
+    describe_case("forks_children_that_end", forks_children_that_end),
 };
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_P(EndOfTheProcess, IsolatedFailsTheCaseAndGoesOn) {
   const auto [first, second] = std::minmax(b_fails, row().name);
   const std::string summary = "failures:\n    " + first + "\n    " + second +
                               "\n\ntest result: FAILED. 1 passed; 2 failed; 0 ignored; 0 measured; "
-                              "15 filtered out; finished in *s\n\n";
+                              "16 filtered out; finished in *s\n\n";
   if (one_worker()) {
     EXPECT_EQ(steady(outcome.out),
               "\nrunning 3 tests\ntest a_passes ... ok\ntest b_fails ... "
@@ -383,6 +383,24 @@ TEST(IsolatedChild, EndsWithoutWaitingForWhatTheCaseLeftBehind) {
   EXPECT_EQ(::kill(behind, 0), 0) << "the run waited for the process left behind";
   ::kill(behind, SIGKILL);
   std::filesystem::remove(pid_file);
+}
+
+// A process that a case forks inherits the watch, but its end is its own: it neither reports
+// the run nor changes its own status, and the case passes in either mode.
+TEST(ForkedChildren, EndAsTheyWouldWithoutTheRunner) {
+  for (const std::string mode : {"--test-threads=1", "--isolate"}) {
+    const ProcessOutcome outcome =
+        // A forked copy of a process with threads cannot have its leaks checked at exit.
+        run_process(misbehaving({"--exact", "forks_children_that_end", mode},
+                                {kSignalsAsTheyAre + ":detect_leaks=0"}));
+    ASSERT_TRUE(outcome.exited) << outcome.err;
+    EXPECT_EQ(outcome.exit_status, 0) << mode << "\n" << outcome.out;
+    EXPECT_EQ(outcome.err, "") << mode;
+    EXPECT_EQ(steady(outcome.out),
+              "\nrunning 1 test\ntest forks_children_that_end ... ok\n\ntest result: ok. 1 "
+              "passed; 0 failed; 0 ignored; 0 measured; 18 filtered out; finished in *s\n\n")
+        << mode;
+  }
 }
 
 // Anyone may set the private variable by hand: a request that names no case is refused.
