@@ -1,13 +1,17 @@
 #include "vesk/case_runner/case_model.hpp"
 
+#include <cxxabi.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "runner/case_model/case_thread.hpp"
+#include "vesk/case_runner/helper_thread.hpp"
 
 namespace vesk::runner {
 
@@ -88,6 +92,31 @@ const CaseDescriptor* running_case() noexcept {
 
 void set_outside_failure_end(OutsideFailureEnd end) noexcept {
   outside_failure_end().store(end);
+}
+
+HelperThread::HelperThread(std::function<void()> work)
+    : thread_(&HelperThread::run, running_case(), std::move(work), std::ref(failure_)) {}
+
+HelperThread::~HelperThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void HelperThread::join() {
+  thread_.join();
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void HelperThread::run(const CaseDescriptor* owner, const std::function<void()>& work,
+                       std::exception_ptr& failure) {
+  std::optional<CaseThreadMark> mark;
+  if (owner != nullptr) mark.emplace(*owner);
+  try {
+    work();
+  } catch (abi::__forced_unwind&) {  // the thread is being ended: that must go on
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
 }
 
 }  // namespace vesk::runner

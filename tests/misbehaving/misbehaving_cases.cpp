@@ -183,6 +183,21 @@ void forks_children_that_end() {
   }
 }
 
+// A helper started for the case carries its failure to the case when joined.
+void joins_a_failed_helper() {
+  vesk::runner::HelperThread helper(
+      [] { vesk::runner::fail("the helper computed 5, expected 4"); });
+  helper.join();
+  std::printf("not reached\n");
+}
+
+void joins_a_helper_that_passes() {
+  int computed = 0;
+  vesk::runner::HelperThread helper([&computed] { computed = 2 + 2; });
+  helper.join();
+  if (computed != 4) vesk::runner::fail("the helper did not run");
+}
+
 void crashes_on_a_helper_thread() {
   after_the_others();
   std::thread worker([] { std::abort(); });
@@ -210,6 +225,8 @@ const vesk::runner::CaseDescriptor kCases[] = {
     describe_case("c_fails_too", fails),
     describe_case("leaves_a_process_behind", leaves_a_process_behind),
     describe_case("forks_children_that_end", forks_children_that_end),
+    describe_case("joins_a_failed_helper", joins_a_failed_helper),
+    describe_case("joins_a_helper_that_passes", joins_a_helper_that_passes),
 };
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_P(EndOfTheProcess, IsolatedFailsTheCaseAndGoesOn) {
   const auto [first, second] = std::minmax(b_fails, row().name);
   const std::string summary = "failures:\n    " + first + "\n    " + second +
                               "\n\ntest result: FAILED. 1 passed; 2 failed; 0 ignored; 0 measured; "
-                              "16 filtered out; finished in *s\n\n";
+                              "18 filtered out; finished in *s\n\n";
   if (one_worker()) {
     EXPECT_EQ(steady(outcome.out),
               "\nrunning 3 tests\ntest a_passes ... ok\ntest b_fails ... "
@@ -398,8 +398,31 @@ TEST(ForkedChildren, EndAsTheyWouldWithoutTheRunner) {
     EXPECT_EQ(outcome.err, "") << mode;
     EXPECT_EQ(steady(outcome.out),
               "\nrunning 1 test\ntest forks_children_that_end ... ok\n\ntest result: ok. 1 "
-              "passed; 0 failed; 0 ignored; 0 measured; 18 filtered out; finished in *s\n\n")
+              "passed; 0 failed; 0 ignored; 0 measured; 20 filtered out; finished in *s\n\n")
         << mode;
+  }
+}
+
+// A helper thread that the case starts through HelperThread carries its failure to the case:
+// the case fails where the helper failed, and the run goes on, in either mode.
+TEST(HelperThreads, CarryTheirFailureToTheCase) {
+  for (const std::string mode : {"--test-threads=1", "--isolate"}) {
+    const ProcessOutcome outcome = run_process(
+        misbehaving({"--exact", "joins_a_failed_helper", "joins_a_helper_that_passes", mode}));
+    ASSERT_TRUE(outcome.exited) << outcome.err;
+    EXPECT_EQ(outcome.exit_status, 101) << mode;
+    EXPECT_EQ(outcome.err, "") << mode;
+    EXPECT_NE(
+        steady(outcome.out)
+            .find("---- joins_a_failed_helper stdout ----\ncase thread 'joins_a_failed_helper' (id "
+                  "*) failed at " +
+                  line_of("fail(\"the helper computed 5") +
+                  "\nthe helper computed 5, expected 4\n"),
+        std::string::npos)
+        << mode << "\n"
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("test joins_a_helper_that_passes ... ok\n"), std::string::npos);
+    EXPECT_NE(outcome.out.find("1 passed; 1 failed;"), std::string::npos) << outcome.out;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "vesk/case_runner/case_model.hpp"
+#include "vesk/case_runner/helper_thread.hpp"
 
 namespace vesk::runner {
 

@@ -71,7 +71,12 @@ class CaseStop {
 CaseDescriptor describe_case(std::string_view name, CaseEntry entry,
                              CodeLocation where = CodeLocation::current());
 
-// Stops the running case with `message`, reported as failed at the caller's file and line.
+// Stops the running case with `message`, reported as failed at the caller's file and line. On a
+// thread that runs no case of the runner (one that a case started with std::thread, say, or the
+// program's own before the run), nothing could catch the stop: the message and location go to
+// standard error with the words that it was called outside a case's own thread, and the process
+// ends with status 101, as after a crash (a run in isolation fails just that case). A helper
+// thread started with HelperThread carries its failure to its case instead.
 [[noreturn]] void fail(std::string message, CodeLocation where = CodeLocation::current());
 
 }  // namespace vesk::runner
