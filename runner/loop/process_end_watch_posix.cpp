@@ -11,6 +11,7 @@
 #include "runner/case_model/case_thread.hpp"
 #include "runner/loop/output_capture.hpp"
 #include "runner/loop/process_end_watch.hpp"
+#include "runner/threads/case_stacks.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -248,12 +249,6 @@ void register_exit_handlers() {
     std::at_quick_exit(&on_quick_exit_called);
     return true;
   }();
-}
-
-std::size_t signal_stack_size() {
-  constexpr std::size_t kAtLeast = 64 * 1024;
-  const long system = ::sysconf(_SC_SIGSTKSZ);
-  return std::max(kAtLeast, system > 0 ? static_cast<std::size_t>(system) : 0);
 }
 
 }  // namespace

@@ -32,12 +32,25 @@ std::size_t thread_stack_size(std::size_t requested) {
   return size;
 }
 
-CaseStacks::CaseStacks(std::size_t size) : size_(size), guard_(page_size()) {}
+std::size_t signal_stack_size() {
+  constexpr std::size_t kAtLeast = 64 * 1024;
+  const long system = sysconf(_SC_SIGSTKSZ);
+  const std::size_t size = std::max(kAtLeast, system > 0 ? static_cast<std::size_t>(system) : 0);
+  const std::size_t page = page_size();
+  return (size + page - 1) / page * page;
+}
+
+CaseStacks::CaseStacks(std::size_t size)
+    : size_(size), guard_(page_size()), signal_size_(signal_stack_size()) {}
 
 CaseStacks::~CaseStacks() {
   for (const CaseStack& stack : free_) {
-    munmap(static_cast<char*>(stack.base) - guard_, guard_ + stack.size);
+    munmap(static_cast<char*>(stack.signal_stack.base) - guard_, mapping_size());
   }
+}
+
+std::size_t CaseStacks::mapping_size() const {
+  return guard_ + signal_size_ + guard_ + size_;
 }
 
 std::optional<CaseStack> CaseStacks::lend() {
@@ -49,23 +62,27 @@ std::optional<CaseStack> CaseStacks::lend() {
     free_.pop_back();
     return stack;
   }
-  if (size_ > std::numeric_limits<std::size_t>::max() - guard_) {
+  if (size_ > std::numeric_limits<std::size_t>::max() - 2 * guard_ - signal_size_) {
     return std::nullopt;
   }
   free_.reserve(mapped_ + 1);  // so that giving every stack back never allocates
-  void* mapping = mmap(nullptr, guard_ + size_, PROT_READ | PROT_WRITE,
+  // From the bottom: a guard page, the signal stack, a guard page, the stack.
+  void* mapping = mmap(nullptr, mapping_size(), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (mapping == MAP_FAILED) {
     return std::nullopt;
   }
-  // The stack grows down: an overflow runs into the guard page and faults at once instead of
-  // writing over whatever is mapped below.
-  if (mprotect(mapping, guard_, PROT_NONE) != 0) {
-    munmap(mapping, guard_ + size_);
+  char* const bottom = static_cast<char*>(mapping);
+  char* const signal_stack = bottom + guard_;
+  char* const stack_guard = signal_stack + signal_size_;
+  // The stacks grow down: an overflow runs into the guard page below and faults at once instead
+  // of writing over whatever is mapped there.
+  if (mprotect(bottom, guard_, PROT_NONE) != 0 || mprotect(stack_guard, guard_, PROT_NONE) != 0) {
+    munmap(mapping, mapping_size());
     return std::nullopt;
   }
   ++mapped_;
-  return CaseStack{static_cast<char*>(mapping) + guard_, size_};
+  return CaseStack{stack_guard + guard_, size_, SignalStack{signal_stack, signal_size_}};
 }
 
 void CaseStacks::give_back(const CaseStack& stack) noexcept {

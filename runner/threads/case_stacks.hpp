@@ -12,14 +12,26 @@
 
 namespace vesk::runner {
 
+// Where a thread handles signals, so that a stack overflow can be handled too.
+struct SignalStack {
+  void* base = nullptr;
+  std::size_t size = 0;
+};
+
 struct CaseStack {
   void* base = nullptr;  // lowest usable address; an inaccessible guard page lies below it
   std::size_t size = 0;
+  // Lent with the stack, below its guard page and above a guard page of its own.
+  SignalStack signal_stack;
 };
 
 // What a case thread is actually created with: at least the system's minimum, rounded up to
 // whole pages.
 std::size_t thread_stack_size(std::size_t requested);
+
+// The bytes of a signal stack: room for the system's signal frame and a handler that only
+// writes (the report of a process end), whole pages.
+std::size_t signal_stack_size();
 
 class CaseStacks {
  public:
@@ -40,8 +52,11 @@ class CaseStacks {
   void stop_lending() { lending_ = false; }
 
  private:
+  std::size_t mapping_size() const;
+
   std::size_t size_;
   std::size_t guard_;
+  std::size_t signal_size_;
   bool lending_ = true;
   std::size_t mapped_ = 0;
   std::vector<CaseStack> free_;

@@ -32,6 +32,10 @@ class ThreadJob {
   // The thread's name: the case's.
   virtual std::string_view name() const = 0;
   virtual void run() = 0;
+
+  // Set by CaseThreads when the thread's stack comes with a signal stack: the thread handles
+  // signals there while `run` runs.
+  SignalStack signal_stack;
 };
 
 enum class ThreadEnd {
