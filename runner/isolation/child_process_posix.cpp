@@ -119,6 +119,31 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
+// The child starts as a program started by a shell does: no signal blocked, and the two signals
+// that the run ignores (a reader that goes away, a file-size limit) at their defaults again.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&attributes_);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t ignored_by_the_run;
+    sigemptyset(&ignored_by_the_run);
+    sigaddset(&ignored_by_the_run, SIGPIPE);
+    sigaddset(&ignored_by_the_run, SIGXFSZ);
+    ::posix_spawnattr_setsigmask(&attributes_, &none);
+    ::posix_spawnattr_setsigdefault(&attributes_, &ignored_by_the_run);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 std::vector<char*> pointers_to(std::vector<std::string>& items) {
   std::vector<char*> pointers;
   pointers.reserve(items.size() + 1);
@@ -179,7 +204,8 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
 
   const Clock::TimePoint started_at = clock.now();
   pid_t child = -1;
-  error = ::posix_spawn(&child, start.program.c_str(), actions.get(), nullptr, argv.data(),
+  const SpawnAttributes attributes;
+  error = ::posix_spawn(&child, start.program.c_str(), actions.get(), attributes.get(), argv.data(),
                         envp.data());
   if (error != 0) return refused(error);
   record->write.reset();

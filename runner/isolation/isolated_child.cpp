@@ -1,6 +1,7 @@
 #include "runner/isolation/isolated_child.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,6 +45,13 @@ class RecordReport final : public RunReport {
   bool hint_offered_;
 };
 
+// The record goes only to the pipe that the run reads, never to a terminal or a file that a
+// hand-made request names.
+bool is_a_pipe(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 }  // namespace
 
 ChildRun run_isolated_child(std::string_view request_value, const RunOptions& options,
@@ -51,7 +59,7 @@ ChildRun run_isolated_child(std::string_view request_value, const RunOptions& op
                             std::span<const CaseDescriptor> catalogue) {
   const std::optional<IsolatedCaseRequest> request = decode_isolated_case_request(request_value);
   if (!request || request->index >= catalogue.size() ||
-      catalogue[request->index].name != request->name ||
+      catalogue[request->index].name != request->name || !is_a_pipe(request->record_fd) ||
       ::fcntl(request->record_fd, F_SETFD, FD_CLOEXEC) != 0) {
     return {kFailure, messages::isolated_case_request_invalid(request_value)};
   }

@@ -428,14 +428,18 @@ TEST(HelperThreads, CarryTheirFailureToTheCase) {
 
 // Anyone may set the private variable by hand: a request that names no case is refused.
 TEST(IsolatedChild, RefusesARequestForNoCase) {
-  const ProcessOutcome outcome =
-      run_process(misbehaving({}, {"VESK_TEST_ISOLATED_CASE=1:1:999:1:a_passes"}));
-  ASSERT_TRUE(outcome.exited);
-  EXPECT_EQ(outcome.exit_status, 101);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err,
-            "error: this process was started to run one case in isolation, but the request "
-            "`1:1:999:1:a_passes` names no case of this program\n");
+  // No such case; the case, but a record descriptor that is no pipe (standard input, /dev/null).
+  for (const std::string request : {"1:1:999:1:a_passes", "1:0:0:1:a_passes"}) {
+    const ProcessOutcome outcome =
+        run_process(misbehaving({}, {"VESK_TEST_ISOLATED_CASE=" + request}));
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.exit_status, 101);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              "error: this process was started to run one case in isolation, but "
+              "the request `" +
+                  request + "` names no case of this program\n");
+  }
 }
 
 }  // namespace
