@@ -135,16 +135,18 @@ function(cli_parse_add_cases registration base test_prefix test_suffix working_d
     set(kind "${CMAKE_MATCH_2}")
     _cli_parse_quoted(case "${name}")
     _cli_parse_quoted(test "${test_prefix}${name}${test_suffix}")
+    # The name comes after "--": a case named like an option ("--list", "-q") is still a name.
     string(APPEND content
-      "add_test(${test} ${command} --exact ${case}${extra_args})\n"
+      "add_test(${test} ${command} --exact${extra_args} -- ${case})\n"
       "set_tests_properties(${test} PROPERTIES LABELS ${kind} WORKING_DIRECTORY ${directory}"
       "${properties})\n")
     string(FIND "${ignored}" "\n${name}: " ignored_at)
     if(NOT ignored_at EQUAL -1)
-      # An ignored case runs to the summary "0 passed; 0 failed; 1 ignored" with status 0.
+      # An ignored case runs to the summary "0 passed; 0 failed; 1 ignored" with status 0. The
+      # property is a list: a bare ";" would split the expression into parts that match any run.
       string(APPEND content
         "set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "
-        "[==[ok\\. 0 passed; 0 failed; 1 ignored;]==])\n")
+        "[==[ok\\. 0 passed[;] 0 failed[;] 1 ignored[;]]==])\n")
     endif()
     set(test_environment "${environment}")
     if(NOT xml_output_dir STREQUAL "")

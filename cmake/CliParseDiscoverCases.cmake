@@ -17,7 +17,8 @@
 # (POST_BUILD: a listing that fails fails the build; for a target of this build only). Either way
 # ctest lists again whenever the executable differs from the one listed (its path, size or
 # modification time) or the registration changed. Each case becomes the test
-# <TEST_PREFIX><case name><TEST_SUFFIX>, which runs `<runner> --exact <case name> <EXTRA_ARGS>` in
+# <TEST_PREFIX><case name><TEST_SUFFIX>, which runs `<runner> --exact <EXTRA_ARGS> -- <case name>`
+# (after "--" a name is a name, also one spelt like an option) in
 # WORKING_DIRECTORY (default: the current binary directory; the listing runs there too). A case
 # that the runner reports as ignored is registered too and shows as skipped; a case expected to
 # stop passes when it stops, as the runner decides. Every test carries the label of the kind that

@@ -12,12 +12,15 @@
 #      quoting stay exactly their text;
 #   6. refused registrations fail at configure time with their reason;
 #   7. a runner replaced by a different one with an older time is listed again;
-#   8. the module works when the package was loaded in another directory (a subproject).
-# Usage: run.sh BUILD_DIR FIXTURE_RUNNER
+#   8. the module works when the package was loaded in another directory (a subproject);
+#   9. cases named like the runner's options are run by name: the failing ones fail, the passing
+#      one passes; an ignored case run with --include-ignored that passes is reported Passed.
+# Usage: run.sh BUILD_DIR FIXTURE_RUNNER OPTION_NAMED_RUNNER
 set -euo pipefail
 
 build_dir=$1
 fixture_runner=$2
+option_named_runner=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/cli_parse_downstream.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -46,7 +49,7 @@ ctest --test-dir "$work/cases" -j 2 >"$work/cases.log" 2>&1 || fail "ctest over 
 expect_in "$work/cases.log" "100% tests passed, 0 tests failed out of 43"
 ctest --test-dir "$work/cases" -V -R '^cli_parse\.parse_live_start$' >"$work/one.log" 2>&1 ||
   fail "ctest -R parse_live_start" "$work/one.log"
-expect_in "$work/one.log" "\"--exact\" \"parse_live_start\""
+expect_in "$work/one.log" "\"--exact\" \"--\" \"parse_live_start\""
 expect_in "$work/one.log" "running 1 test"
 expect_in "$work/one.log" "Test timeout computed to be: 60"
 expect_in "$work/one.log" "test parse_live_start ... ok"
@@ -123,8 +126,8 @@ fixture hostile hostile
 ctest --test-dir "$work/hostile" -V >"$work/hostile.log" 2>&1 || fail "ctest over hostile texts" "$work/hostile.log"
 expect_in "$work/hostile.log" "100% tests passed, 0 tests failed out of 12"
 expect_line "$work/hostile.log" 'x\]==\] message\(FATAL_ERROR INJECTED\) #fixture_passes \.+ +Passed'
-expect_in "$work/hostile.log" '"--exact" "fixture_passes" "a]==]b"'
-expect_in "$work/hostile.log" '"--exact" "fixture_passes" "[" "--skip" "]"'
+expect_in "$work/hostile.log" '"--exact" "a]==]b" "--" "fixture_passes"'
+expect_in "$work/hostile.log" '"--exact" "[" "--skip" "]" "--" "fixture_passes"'
 
 # 6. Refused at configure time, with the reason.
 refused_configure() {  # NAME EXPECTED-TEXT SCENARIO [CMAKE ARGS...]
@@ -161,5 +164,22 @@ fixture subproject subproject
 ctest --test-dir "$work/subproject" >"$work/subproject.log" 2>&1 || fail "ctest as a subproject" "$work/subproject.log"
 expect_in "$work/subproject.log" "100% tests passed, 0 tests failed out of 4"
 
+# 9. Names that spell options, and an ignored case that runs and passes.
+configure option_names -DDOWNSTREAM_SCENARIO=option_names -DDOWNSTREAM_RUNNER="$option_named_runner"
+if ctest --test-dir "$work/option_names" >"$work/option_names.log" 2>&1; then
+  fail "ctest passed although four cases fail" "$work/option_names.log"
+fi
+for name in --help --list -q --ignored; do
+  expect_line "$work/option_names.log" "fixture\\.$name \\.+\\*+Failed"
+done
+expect_line "$work/option_names.log" 'fixture\.--exact \.+ +Passed'
+expect_in "$work/option_names.log" "20% tests passed, 4 tests failed out of 5"
+fixture include_ignored include_ignored
+ctest --test-dir "$work/include_ignored" >"$work/include_ignored.log" 2>&1 ||
+  fail "ctest with --include-ignored" "$work/include_ignored.log"
+expect_line "$work/include_ignored.log" 'fixture\.fixture_ignored \.+ +Passed'
+expect_in "$work/include_ignored.log" "100% tests passed, 0 tests failed out of 4"
+
 echo "downstream: 43 cases passed; skipped, expected-stop and labels right; failing listing refused;" \
-  "options, POST_BUILD, hostile texts, refusals, re-listing and subproject use right"
+  "options, POST_BUILD, hostile texts, refusals, re-listing and subproject use right;" \
+  "cases named like options run by name; an ignored case that passes is Passed"

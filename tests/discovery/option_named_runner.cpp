@@ -1,0 +1,39 @@
+// A runner whose cases are named like the runner's own options. Each of the four that fails
+// would pass (or run everything) if its name were read as the option it spells; the one that
+// passes does so only when it runs.
+#include <array>
+#include <string_view>
+
+#include "vesk/case_runner.hpp"
+
+namespace {
+
+using vesk::runner::CaseDescriptor;
+
+void fails() {
+  vesk::runner::fail("this case fails");
+}
+
+void passes() {}
+
+constexpr CaseDescriptor named(std::string_view name, vesk::runner::CaseEntry entry) {
+  CaseDescriptor descriptor;
+  descriptor.name = name;
+  descriptor.source_path = "tests/discovery/option_named_runner.cpp";
+  descriptor.start_line = 1;
+  descriptor.start_col = 1;
+  descriptor.end_line = 1;
+  descriptor.end_col = 1;
+  descriptor.entry = entry;
+  return descriptor;
+}
+
+constexpr std::array<CaseDescriptor, 5> kCatalogue{
+    named("--help", fails), named("--list", fails), named("-q", fails),
+    named("--ignored", fails), named("--exact", passes)};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vesk::runner::run_main(argc, argv, kCatalogue);
+}
