@@ -4,6 +4,7 @@
 // reference). The CTest registration of the cases is checked on it (run.sh in tests/downstream).
 #include <array>
 
+#include "fixture_case.hpp"
 #include "vesk/case_runner.hpp"
 
 namespace {
@@ -17,15 +18,7 @@ void stops() {
 }
 
 constexpr CaseDescriptor fixture_case(std::string_view name, vesk::runner::CaseEntry entry) {
-  CaseDescriptor descriptor;
-  descriptor.name = name;
-  descriptor.source_path = "tests/discovery/fixture_runner.cpp";
-  descriptor.start_line = 1;
-  descriptor.start_col = 1;
-  descriptor.end_line = 1;
-  descriptor.end_col = 1;
-  descriptor.entry = entry;
-  return descriptor;
+  return discovery::fixture_case(name, entry, "tests/discovery/fixture_runner.cpp");
 }
 
 constexpr std::array<CaseDescriptor, 4> fixture_catalogue() {

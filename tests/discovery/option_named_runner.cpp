@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "fixture_case.hpp"
 #include "vesk/case_runner.hpp"
 
 namespace {
@@ -17,20 +18,12 @@ void fails() {
 void passes() {}
 
 constexpr CaseDescriptor named(std::string_view name, vesk::runner::CaseEntry entry) {
-  CaseDescriptor descriptor;
-  descriptor.name = name;
-  descriptor.source_path = "tests/discovery/option_named_runner.cpp";
-  descriptor.start_line = 1;
-  descriptor.start_col = 1;
-  descriptor.end_line = 1;
-  descriptor.end_col = 1;
-  descriptor.entry = entry;
-  return descriptor;
+  return discovery::fixture_case(name, entry, "tests/discovery/option_named_runner.cpp");
 }
 
-constexpr std::array<CaseDescriptor, 5> kCatalogue{
-    named("--help", fails), named("--list", fails), named("-q", fails),
-    named("--ignored", fails), named("--exact", passes)};
+constexpr std::array<CaseDescriptor, 5> kCatalogue{named("--help", fails), named("--list", fails),
+                                                   named("-q", fails), named("--ignored", fails),
+                                                   named("--exact", passes)};
 
 }  // namespace
 
