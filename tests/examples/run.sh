@@ -6,6 +6,9 @@
 #     standard error with status 2, a command handed to its subcommand's stub;
 #   own_cases: its listing, a run's report naming the example's own file and line, and ctest's
 #     verdicts (passed, failed, skipped, and the expected stop passed).
+# Both are also built with clang++ against the package that g++ built, and with g++ against the
+# libraries built and installed by clang++: the public functions are the same symbols whichever
+# compiler builds the library or its user.
 # Usage: run.sh RELEASE_BUILD_DIR
 set -euo pipefail
 
@@ -77,11 +80,23 @@ check_own_cases() {  # WAY
 
 cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install" "$work/install.log"
+# The libraries alone, built by clang++ and installed into a prefix of their own.
+cmake -S "$root" -B "$work/clang_package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_COMPILER=clang++ -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_EXECUTABLES=OFF \
+  >"$work/clang_package.configure.log" 2>&1 ||
+  fail "configuring the libraries with clang++" "$work/clang_package.configure.log"
+cmake --build "$work/clang_package" -j "$jobs" >"$work/clang_package.build.log" 2>&1 ||
+  fail "building the libraries with clang++" "$work/clang_package.build.log"
+cmake --install "$work/clang_package" --prefix "$work/clang_prefix" >"$work/clang_install.log" 2>&1 ||
+  fail "installing the libraries built with clang++" "$work/clang_install.log"
 for example in vesk_front_end own_cases; do
   build_example "$example" installed -DCMAKE_PREFIX_PATH="$work/prefix"
   build_example "$example" subproject -DVESK_CLI_PARSE_SOURCE="$root"
+  build_example "$example" clang_user -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_COMPILER=clang++
+  build_example "$example" clang_library -DCMAKE_PREFIX_PATH="$work/clang_prefix" \
+    -DCMAKE_CXX_COMPILER=g++
 done
-for way in installed subproject; do
+for way in installed subproject clang_user clang_library; do
   check_front_end "$way"
   check_own_cases "$way"
 done
@@ -93,4 +108,5 @@ grep -q 'CPACK_PACKAGE_NAME' "$work/own_cases.subproject/CMakeCache.txt" &&
   fail "the subproject set a CPack variable of the parent" "$work/own_cases.subproject/CMakeCache.txt"
 [[ ! -e "$work/own_cases.subproject/vesk_cli_parse/runner/cli_parse" ]] ||
   fail "the subproject built cli_parse"
-echo "examples: both built against the installed package and as a subproject"
+echo "examples: both built against the installed package and as a subproject, and across" \
+  "compilers (clang++ user of the g++ package, g++ user of the clang++ libraries)"
