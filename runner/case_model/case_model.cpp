@@ -27,8 +27,7 @@ std::atomic<OutsideFailureEnd>& outside_failure_end() {
 }
 
 SourceLocation source_location_of(const CodeLocation& where) {
-  return {where.file_name(), static_cast<std::uint32_t>(where.line()),
-          static_cast<std::uint32_t>(where.column())};
+  return {where.file_name(), where.line(), where.column()};
 }
 
 void write_to_standard_error(std::string_view text) noexcept {

@@ -79,7 +79,7 @@ void CaseTask::run() {
   std::optional<std::chrono::nanoseconds> exec_time;
   {
     // A stack overflow is a signal like any other, handled on a stack of its own.
-    const ScopedSignalStack signal_stack;
+    const ScopedSignalStack handler_stack;
     std::optional<ScopedCapture> scoped_capture;
     if (capture) {
       scoped_capture.emplace(captured);

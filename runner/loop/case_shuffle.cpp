@@ -1,12 +1,25 @@
 #include "runner/loop/case_shuffle.hpp"
 
+#include <cstdint>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 #include "runner/loop/siphash13.hpp"
 
 namespace vesk::runner {
 namespace {
+
+// A count below some std::size_t, as a std::size_t: a conversion where the two types differ,
+// none where they are one.
+template <typename Count>
+std::size_t as_size(Count count) {
+  if constexpr (std::is_same_v<Count, std::size_t>) {
+    return count;
+  } else {
+    return static_cast<std::size_t>(count);
+  }
+}
 
 // Each draw replaces the state by the hash of the state and the extra value.
 class ShuffleGenerator {
@@ -47,7 +60,8 @@ std::vector<std::size_t> shuffled_order(std::span<const SelectedCase> selection,
   const std::size_t count = order.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t draw = generator.draw();
-    const std::size_t j = i + static_cast<std::size_t>(draw % (count - i));
+    // Below count - i, so it fits a std::size_t whatever its width.
+    const std::size_t j = i + as_size(draw % (count - i));
     std::swap(order[i], order[j]);
   }
   return order;

@@ -40,7 +40,7 @@ struct StandardStreamRouting {
   std::FILE* const routed_stderr = open_routing_c_stream(original_stderr);
   StandardStreamRouting* const made_before;
 
-  explicit StandardStreamRouting(StandardStreamRouting* made_before) : made_before(made_before) {}
+  explicit StandardStreamRouting(StandardStreamRouting* previous) : made_before(previous) {}
 
   bool is_over_the_streams_in_place() const {
     return original_out == std::cout.rdbuf() && original_err == std::cerr.rdbuf() &&

@@ -21,8 +21,12 @@ ProcessorLocality::ProcessorLocality() {
   if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0 || CPU_COUNT(&allowed_) < 2) {
     return;
   }
-  const int current = sched_getcpu();
-  if (current < 0 || current >= CPU_SETSIZE || !CPU_ISSET(current, &allowed_)) {
+  const int cpu_or_error = sched_getcpu();
+  if (cpu_or_error < 0 || cpu_or_error >= CPU_SETSIZE) {
+    return;
+  }
+  const auto current = static_cast<std::size_t>(cpu_or_error);
+  if (!CPU_ISSET(current, &allowed_)) {
     return;
   }
   cpu_set_t here;

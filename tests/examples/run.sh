@@ -8,7 +8,8 @@
 #     verdicts (passed, failed, skipped, and the expected stop passed).
 # Both are also built with clang++ against the package that g++ built, and with g++ against the
 # libraries built and installed by clang++: the public functions are the same symbols whichever
-# compiler builds the library or its user.
+# compiler builds the library or its user. And as a subproject of a parent that builds with
+# strict warnings as errors, with each compiler: this project's sources and headers pass them.
 # Usage: run.sh RELEASE_BUILD_DIR
 set -euo pipefail
 
@@ -96,7 +97,14 @@ for example in vesk_front_end own_cases; do
   build_example "$example" clang_library -DCMAKE_PREFIX_PATH="$work/clang_prefix" \
     -DCMAKE_CXX_COMPILER=g++
 done
-for way in installed subproject clang_user clang_library; do
+strict="-Wall -Wextra -Wpedantic -Werror -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast"
+for example in vesk_front_end own_cases; do
+  build_example "$example" strict_g++ -DVESK_CLI_PARSE_SOURCE="$root" -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_CXX_FLAGS="$strict -Wuseless-cast"
+  build_example "$example" strict_clang++ -DVESK_CLI_PARSE_SOURCE="$root" \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$strict"
+done
+for way in installed subproject clang_user clang_library strict_g++ strict_clang++; do
   check_front_end "$way"
   check_own_cases "$way"
 done
@@ -109,4 +117,5 @@ grep -q 'CPACK_PACKAGE_NAME' "$work/own_cases.subproject/CMakeCache.txt" &&
 [[ ! -e "$work/own_cases.subproject/vesk_cli_parse/runner/cli_parse" ]] ||
   fail "the subproject built cli_parse"
 echo "examples: both built against the installed package and as a subproject, and across" \
-  "compilers (clang++ user of the g++ package, g++ user of the clang++ libraries)"
+  "compilers (clang++ user of the g++ package, g++ user of the clang++ libraries), and under a" \
+  "parent's strict warnings with g++ and clang++"

@@ -19,12 +19,13 @@ class CodeLocation {
   static constexpr CodeLocation current(
       std::source_location where = std::source_location::current()) noexcept {
     return at(where.file_name(), where.function_name(), where.line(), where.column());
+    // (std::source_location gives std::uint_least32_t, which holds no more than these do.)
   }
 #else
   static constexpr CodeLocation current(const char* file = __builtin_FILE(),
                                         const char* function = __builtin_FUNCTION(),
-                                        std::uint_least32_t line = __builtin_LINE(),
-                                        std::uint_least32_t column = __builtin_COLUMN()) noexcept {
+                                        std::uint32_t line = __builtin_LINE(),
+                                        std::uint32_t column = __builtin_COLUMN()) noexcept {
     return at(file, function, line, column);
   }
 #endif
@@ -35,16 +36,16 @@ class CodeLocation {
   constexpr const char* function_name() const noexcept {
     return function_;
   }
-  constexpr std::uint_least32_t line() const noexcept {
+  constexpr std::uint32_t line() const noexcept {
     return line_;
   }
-  constexpr std::uint_least32_t column() const noexcept {
+  constexpr std::uint32_t column() const noexcept {
     return column_;
   }
 
  private:
-  static constexpr CodeLocation at(const char* file, const char* function, std::uint_least32_t line,
-                                   std::uint_least32_t column) noexcept {
+  static constexpr CodeLocation at(const char* file, const char* function, std::uint32_t line,
+                                   std::uint32_t column) noexcept {
     CodeLocation location;
     location.file_ = file;
     location.function_ = function;
@@ -55,8 +56,8 @@ class CodeLocation {
 
   const char* file_ = "";
   const char* function_ = "";
-  std::uint_least32_t line_ = 0;
-  std::uint_least32_t column_ = 0;
+  std::uint32_t line_ = 0;
+  std::uint32_t column_ = 0;
 };
 
 }  // namespace vesk::runner
