@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
 
   if (const auto* failure = std::get_if<vesk::cli::ParseFailure>(&outcome)) {
     const bool informational = vesk::cli::is_informational(failure->kind);
-    std::fputs(failure->message.c_str(), informational ? stdout : stderr);
+    // The message is the text alone; the line is the caller's to end.
+    std::fprintf(informational ? stdout : stderr, "%s\n", failure->message.c_str());
     return informational ? 0 : 2;
   }
   const vesk::cli::Cli& cli = std::get<vesk::cli::Cli>(outcome);

@@ -295,5 +295,17 @@ TEST(ParseCli, KeepsNoStateBetweenCallsOnManyThreads) {
   EXPECT_EQ(mismatches.load(), 0);
 }
 
+// A kind read from outside (a number cast to the enumeration) that is no enumerator has no name
+// and is not informational; reading its row would run past the table.
+TEST(ParseFailureKinds, ValuesThatAreNoEnumeratorHaveNoName) {
+  EXPECT_EQ(to_string(ParseFailureKind::HelpRequested), "HelpRequested");
+  EXPECT_TRUE(is_informational(ParseFailureKind::VersionRequested));
+  for (const int value : {11, 30, 255}) {
+    const auto kind = static_cast<ParseFailureKind>(value);
+    EXPECT_EQ(to_string(kind), "") << value;
+    EXPECT_FALSE(is_informational(kind)) << value;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::cli

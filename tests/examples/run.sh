@@ -42,7 +42,8 @@ build_example() {  # EXAMPLE WAY [CMAKE ARGS...]
 check_front_end() {  # WAY
   local vesk="$work/vesk_front_end.$1/vesk" log="$work/front_end.$1"
   expect_status 0 "$log.version" "$vesk" --version
-  expect_in "$log.version.out" "vesk 1.10.21"
+  printf 'vesk 1.10.21\n' | cmp -s - "$log.version.out" ||
+    fail "the version is one whole line" "$log.version.out"
   expect_status 0 "$log.help" "$vesk" --help
   expect_in "$log.help.out" "Usage: vesk"
   expect_status 2 "$log.fault" "$vesk" send

@@ -58,18 +58,24 @@ static_assert(rows_follow_the_enumerators(), "one row per failure kind, in enume
 
 }  // namespace detail
 
-// The enumerator's name exactly as declared, e.g. "MissingRequired".
+// The enumerator's name exactly as declared, e.g. "MissingRequired"; for a value that is no
+// enumerator (a cast from a number), the empty text.
 constexpr std::string_view to_string(ParseFailureKind kind) {
-  return detail::kFailureKinds[static_cast<std::size_t>(kind)].name;
+  const auto row = static_cast<std::size_t>(kind);
+  return row < std::size(detail::kFailureKinds) ? detail::kFailureKinds[row].name
+                                                : std::string_view();
 }
 
-// Whether the parse ended with a text to show (help, version) rather than a fault in the words.
+// Whether the parse ended with a text to show (help, version) rather than a fault in the words;
+// false for a value that is no enumerator.
 constexpr bool is_informational(ParseFailureKind kind) {
-  return detail::kFailureKinds[static_cast<std::size_t>(kind)].informational;
+  const auto row = static_cast<std::size_t>(kind);
+  return row < std::size(detail::kFailureKinds) && detail::kFailureKinds[row].informational;
 }
 
 // The outcome of a parse that yields no record. For the informational kinds the message is the
-// text to show, ending with a line break; otherwise it is the error message, usage included.
+// text to show; otherwise it is the error message, usage included. Neither ends with a line
+// break: the caller that shows it ends the line.
 struct ParseFailure {
   ParseFailureKind kind;
   std::string message;
