@@ -205,6 +205,8 @@ int options_then_cases(std::span<const std::string> argv, const RunnerEnvironmen
                                     engine, out, cases_left_running);
   } catch (const OutputError& error) {
     return io_error(io, error);
+  } catch (const EngineError& error) {  // the junit file of a test engine, after the run
+    return error_line(io, error.message);
   } catch (const InternalFailure& failure) {
     return internal_failure(io, failure);
   }

@@ -1,6 +1,8 @@
 #include "runner/engine/junit_file_report.hpp"
 
 #include "runner/engine/engine_files.hpp"
+#include "runner/engine/engine_messages.hpp"
+#include "runner/environment_variables.hpp"
 
 namespace vesk::runner {
 
@@ -24,7 +26,12 @@ void JunitFileReport::on_case_done(const CompletedCase& done, const RunState& st
 void JunitFileReport::on_run_end(const RunState& state) {
   ForwardingReport::on_run_end(state);
   junit_.on_run_end(state);
-  replace_file(path_, document_.text, streams_);
+  try {
+    replace_file(path_, document_.text, streams_);
+  } catch (const OutputError& error) {
+    // The console's report is whole; what failed is the engine's file, named as such.
+    throw messages::engine_file_refused(variables::kXmlOutputFile, path_, error);
+  }
 }
 
 }  // namespace vesk::runner

@@ -22,7 +22,8 @@ class JunitFileReport final : public ForwardingReport {
 
   void on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) override;
   void on_case_done(const CompletedCase& done, const RunState& state) override;
-  // Throws OutputError when the file cannot be written, after the console has its summary.
+  // Throws EngineError naming XML_OUTPUT_FILE and the path when the file cannot be written, after
+  // the console has its summary; an OutputError of the console itself passes as it is.
   void on_run_end(const RunState& state) override;
 
  private:

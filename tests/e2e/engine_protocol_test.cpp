@@ -289,15 +289,16 @@ TEST(XmlOutputFile, OfAShardHoldsOnlyThatShardsCases) {
             10);
 }
 
-TEST(XmlOutputFile, ThatCannotBeWrittenIsAnIoErrorAfterTheConsoleReport) {
+// The run is no listing, and the error names the variable and the path, as the engine's other
+// file errors do.
+TEST(XmlOutputFile, ThatCannotBeWrittenIsAnErrorNamingItAfterTheConsoleReport) {
   const ScratchDirectory scratch;
-  const ProcessOutcome run = run_cli_parse(
-      {"-q"}, {"XML_OUTPUT_FILE=" + (scratch.path() / "missing" / "test.xml").string()});
+  const std::string path = (scratch.path() / "missing" / "test.xml").string();
+  const ProcessOutcome run = run_cli_parse({"-q"}, {"XML_OUTPUT_FILE=" + path});
   EXPECT_EQ(run.exit_status, 101);
   EXPECT_NE(run.out.find(summary(43, 0)), std::string::npos) << run.out;
-  EXPECT_EQ(run.err,
-            "error: io error when listing tests: not found (os error 2): No such file or "
-            "directory\n");
+  EXPECT_EQ(run.err, "error: cannot write the file that XML_OUTPUT_FILE names (" + path +
+                         "): not found (os error 2): No such file or directory\n");
 }
 
 // A marker that is a hard link of an engine file is that file: refused, and the file keeps its
@@ -438,8 +439,11 @@ TEST_P(FileSizeLimit, IsAnOutputErrorAndLeavesNothingBehind) {
   const ProcessOutcome run = run_process(request);
   ASSERT_TRUE(run.exited) << "signal " << run.signal << "; " << run.err;
   EXPECT_EQ(run.exit_status, 101);
-  EXPECT_EQ(run.err,
-            "error: io error when listing tests: file too large (os error 27): File too large\n");
+  const std::string cause = "file too large (os error 27): File too large\n";
+  EXPECT_EQ(run.err, GetParam().xml_file
+                         ? "error: cannot write the file that XML_OUTPUT_FILE names (" +
+                               (files / "test.xml").string() + "): " + cause
+                         : "error: io error when listing tests: " + cause);
   EXPECT_EQ(files_in(files), std::vector<std::string>{});
 }
 
