@@ -170,6 +170,7 @@ const Row kRows[] = {
     {"HelpOfHelp", {"help", "help"}, "!HelpRequested"},
     {"HelpOfNestedHelp", {"help", "nest", "help"}, "!HelpRequested"},
     {"HelpHasNoSubcommands", {"help", "help", "greet"}, "!UnknownSubcommand"},
+    {"HelpIsNoSubcommandOfACommandWithNone", {"help", "greet", "help"}, "!UnknownSubcommand"},
     {"HelpWordsAreMatchedAsACommand", {"help", "--bogus"}, "!UnexpectedArgument"},
     {"HelpNamesAfterDoubleDash", {"help", "--", "greet"}, "!HelpRequested"},
     {"Version", {"-V"}, "!VersionRequested"},

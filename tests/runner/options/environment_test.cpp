@@ -2,7 +2,9 @@
 #include "runner/runner_environment.hpp"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <iterator>
 
 #include <string>
 
@@ -59,21 +61,26 @@ TEST(Environment, SnapshotHoldsTheWantedProcessVariables) {
   EXPECT_EQ(Environment::from_process(wanted).get("VESK_ENVIRONMENT_TEST_VALUE"), std::nullopt);
 }
 
-// The runner takes each of its variables from the process, whatever group it belongs to.
+// The runner takes each of its variables from the process, whatever group it belongs to, and
+// those read as flags beside the tables too (NO_COLOR, the experimental switch, the request of an
+// isolated child).
 TEST(Environment, RunnerTakesItsVariablesFromTheProcess) {
-  ASSERT_EQ(setenv("VESK_TEST_MIN_STACK", "65536", 1), 0);
-  ASSERT_EQ(setenv("TEST_SHARD_INDEX", "1", 1), 0);
-  ASSERT_EQ(setenv("TERMINFO", "/t", 1), 0);
-  ASSERT_EQ(setenv("VESK_TEST_UNSTABLE", "", 1), 0);
-  const RunnerEnvironment read = read_process_environment();
-  for (const char* name :
-       {"VESK_TEST_MIN_STACK", "TEST_SHARD_INDEX", "TERMINFO", "VESK_TEST_UNSTABLE"}) {
-    unsetenv(name);
+  const char* const names[] = {"VESK_TEST_MIN_STACK",    "TEST_SHARD_INDEX", "TERMINFO",
+                               "VESK_TEST_UNSTABLE",     "NO_COLOR",         "VESK_TEST_ISOLATE",
+                               "VESK_TEST_ISOLATED_CASE"};
+  const char* const values[] = {"65536", "1", "/t", "", "1", "yes", "1:3:0:1:a"};
+  for (std::size_t at = 0; at < std::size(names); ++at) {
+    ASSERT_EQ(setenv(names[at], values[at], 1), 0);
   }
+  const RunnerEnvironment read = read_process_environment();
+  for (const char* name : names) unsetenv(name);
   EXPECT_EQ(read.settings.min_stack, std::optional<std::string>("65536"));
   EXPECT_EQ(read.engine.shard_index, std::optional<std::string>("1"));
   EXPECT_EQ(read.terminal.terminfo, std::optional<std::string>("/t"));
   EXPECT_TRUE(read.settings.unstable);
+  EXPECT_TRUE(read.terminal.no_color);
+  EXPECT_EQ(read.settings.isolate, std::optional<std::string>("yes"));
+  EXPECT_EQ(read.isolated_case, std::optional<std::string>("1:3:0:1:a"));
 }
 
 }  // namespace

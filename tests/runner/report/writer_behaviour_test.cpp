@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "report_fixture.hpp"
+#include "runner/report/forwarding_report.hpp"
 #include "runner/report/json_report.hpp"
 #include "runner/report/junit_report.hpp"
 #include "runner/report/pretty_report.hpp"
@@ -190,6 +191,70 @@ TEST(PrettyReport, TimeOnALimitTakesItsColour) {
         << row.name << "\n"
         << out.text;
   }
+}
+
+// Names each hook it is given, in order.
+class HookRecorder final : public RunReport {
+ public:
+  explicit HookRecorder(std::vector<std::string>& hooks) : hooks_(hooks) {}
+  void on_listing_begin() override { hooks_.push_back("listing_begin"); }
+  void on_case_listed(const CaseDescriptor& descriptor, std::string_view kind) override {
+    hooks_.push_back("listed " + std::string(descriptor.name) + " " + std::string(kind));
+  }
+  void on_listing_end(const ListingCounters& counters) override {
+    hooks_.push_back("listing_end " + std::to_string(counters.tests));
+  }
+  void on_run_begin(std::size_t count, std::optional<std::uint64_t> seed) override {
+    hooks_.push_back("run_begin " + std::to_string(count) + " " + std::to_string(seed.value_or(0)));
+  }
+  void on_case_begin(const CaseDescriptor& descriptor) override {
+    hooks_.push_back("begin " + std::string(descriptor.name));
+  }
+  void on_case_slow(const CaseDescriptor& descriptor) override {
+    hooks_.push_back("slow " + std::string(descriptor.name));
+  }
+  void on_case_done(const CompletedCase& done, const RunState& /*state*/) override {
+    hooks_.push_back("done " + std::string(done.descriptor->name));
+  }
+  void on_run_end(const RunState& state) override {
+    hooks_.push_back("run_end " + std::to_string(state.total));
+  }
+  void flush() override { hooks_.push_back("flush"); }
+
+ private:
+  std::vector<std::string>& hooks_;
+};
+
+// Every reader behind a forwarding report hears each hook as that hook, with its arguments.
+TEST(ForwardingReport, HandsEveryHookOnAsItself) {
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  std::vector<std::unique_ptr<RunReport>> readers;
+  readers.push_back(std::make_unique<HookRecorder>(first));
+  readers.push_back(std::make_unique<HookRecorder>(second));
+  ForwardingReport report(std::move(readers));
+  CaseDescriptor named;
+  named.name = "named_case";
+  const CompletedCase done{&named, {CaseResultKind::Passed, ""}, std::nullopt, ""};
+  RunState state;
+  state.total = 1;
+  ListingCounters counters;
+  counters.tests = 1;
+  report.on_listing_begin();
+  report.on_case_listed(named, "test");
+  report.on_listing_end(counters);
+  report.on_run_begin(1, 7);
+  report.on_case_begin(named);
+  report.on_case_slow(named);
+  report.on_case_done(done, state);
+  report.flush();
+  report.on_run_end(state);
+  const std::vector<std::string> expected{
+      "listing_begin",    "listed named_case test", "listing_end 1",   "run_begin 1 7",
+      "begin named_case", "slow named_case",        "done named_case", "flush",
+      "run_end 1"};
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
 }
 
 }  // namespace
