@@ -289,6 +289,38 @@ TEST(XmlOutputFile, OfAShardHoldsOnlyThatShardsCases) {
             10);
 }
 
+// Relative paths of one file that does not exist yet, one with a directory part and one without,
+// are one file: refused before the run, and neither is written.
+TEST(EngineVariables, RelativeNamesOfOneNewFileAreRefused) {
+  const ScratchDirectory scratch;
+  const ProcessOutcome run = run_process(
+      {.program = "/bin/sh",
+       .arguments = {"sh", "-c", "cd \"$1\" && exec \"$0\" --logfile ./out.xml parse_ring",
+                     VESK_CLI_PARSE_PATH, scratch.path().string()},
+       .environment = {"XML_OUTPUT_FILE=out.xml"}});
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "warning: `--logfile` is deprecated"
+            "error: XML_OUTPUT_FILE (out.xml) and --logfile (./out.xml) name the same file; each "
+            "needs a file of its own\n");
+  EXPECT_FALSE(fs::exists(scratch.path() / "out.xml"));
+}
+
+// The temporary is made in the file's own directory, also when that directory is a file system
+// of its own (a mount point such as /dev/shm): a rename across file systems would fail.
+TEST(XmlOutputFile, IsReplacedWithinItsOwnFileSystem) {
+  const fs::path mount("/dev/shm");
+  if (!fs::is_directory(mount) || ::access(mount.c_str(), W_OK) != 0) {
+    GTEST_SKIP() << "no writable /dev/shm here";
+  }
+  const fs::path xml = mount / ("cli_parse_" + std::to_string(::getpid()) + ".xml");
+  const ProcessOutcome run = run_cli_parse({"-q"}, {"XML_OUTPUT_FILE=" + xml.string()});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(xml));
+  fs::remove(xml);
+}
+
 // The run is no listing, and the error names the variable and the path, as the engine's other
 // file errors do.
 TEST(XmlOutputFile, ThatCannotBeWrittenIsAnErrorNamingItAfterTheConsoleReport) {
