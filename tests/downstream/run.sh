@@ -14,7 +14,8 @@
 #   7. a runner replaced by a different one with an older time is listed again;
 #   8. the module works when the package was loaded in another directory (a subproject);
 #   9. cases named like the runner's options are run by name: the failing ones fail, the passing
-#      one passes; an ignored case run with --include-ignored that passes is reported Passed.
+#      one passes; a case whose name ends an ignored one's is not skipped; a name with a ";" gets
+#      its own junit file; an ignored case run with --include-ignored that passes is Passed.
 # Usage: run.sh BUILD_DIR FIXTURE_RUNNER OPTION_NAMED_RUNNER
 set -euo pipefail
 
@@ -164,16 +165,25 @@ fixture subproject subproject
 ctest --test-dir "$work/subproject" >"$work/subproject.log" 2>&1 || fail "ctest as a subproject" "$work/subproject.log"
 expect_in "$work/subproject.log" "100% tests passed, 0 tests failed out of 4"
 
-# 9. Names that spell options, and an ignored case that runs and passes.
-configure option_names -DDOWNSTREAM_SCENARIO=option_names -DDOWNSTREAM_RUNNER="$option_named_runner"
-if ctest --test-dir "$work/option_names" >"$work/option_names.log" 2>&1; then
-  fail "ctest passed although four cases fail" "$work/option_names.log"
+# 9. Names that spell options or that a careless registration confuses, and an ignored case that
+#    runs and passes.
+configure odd_names -DDOWNSTREAM_SCENARIO=odd_names -DDOWNSTREAM_RUNNER="$option_named_runner"
+if ctest --test-dir "$work/odd_names" >"$work/odd_names.log" 2>&1; then
+  fail "ctest passed although four cases fail" "$work/odd_names.log"
 fi
 for name in --help --list -q --ignored; do
-  expect_line "$work/option_names.log" "fixture\\.$name \\.+\\*+Failed"
+  expect_line "$work/odd_names.log" "fixture\\.$name \\.+\\*+Failed"
 done
-expect_line "$work/option_names.log" 'fixture\.--exact \.+ +Passed'
-expect_in "$work/option_names.log" "20% tests passed, 4 tests failed out of 5"
+for name in --exact parse 'a;b'; do
+  expect_line "$work/odd_names.log" "fixture\\.$name \\.+ +Passed"
+done
+expect_line "$work/odd_names.log" 'fixture\.slow_parse \.+\*+Skipped'
+# Only the ignored case carries the skip pattern; `parse`, whose name ends slow_parse's, does not.
+ctest --test-dir "$work/odd_names" --show-only=json-v1 >"$work/odd_names.json" 2>&1
+[[ $(grep -o 'SKIP_REGULAR_EXPRESSION' "$work/odd_names.json" | wc -l) -eq 1 ]] ||
+  fail "a case other than slow_parse got the skip pattern" "$work/odd_names.json"
+expect_in "$work/odd_names.log" "50% tests passed, 4 tests failed out of 8"
+[[ -s "$work/odd_names/xml/fixture.a;b.xml" ]] || fail "no junit file for a;b" "$work/odd_names.log"
 fixture include_ignored include_ignored
 ctest --test-dir "$work/include_ignored" >"$work/include_ignored.log" 2>&1 ||
   fail "ctest with --include-ignored" "$work/include_ignored.log"
