@@ -37,16 +37,19 @@ package: release
 
 test: deps test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
 	test-reproducible
+	@scripts/skipped-tests.sh build/test/ctest-junit.xml build/tsan/ctest-junit.xml
 
 test-asan:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=address,undefined
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(JOBS) \
+	  --output-junit $(CURDIR)/build/test/ctest-junit.xml
 
 test-tsan:
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS) --target runner_loop_tests cli_parse
-	ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R '^runner_loop\.'
+	ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R '^runner_loop\.' \
+	  --output-junit $(CURDIR)/build/tsan/ctest-junit.xml
 	./build/tsan/runner/cli_parse
 	./build/tsan/runner/cli_parse --test-threads 8 -q
 	./build/tsan/runner/cli_parse --isolate -q
