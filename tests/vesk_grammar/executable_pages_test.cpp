@@ -69,5 +69,38 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// What man shows of a page generated into a scratch directory.
+std::string shown_page(const char* name) {
+  const e2e::ScratchDirectory scratch;
+  const std::string file = scratch.path() / (std::string(name) + ".1");
+  write_file(file, *man_pages::page_of(name, "1.2.3", "2026-01-02"));
+  return run_program({"man", "-l", file}, scratch.path()).out;
+}
+
+// The layout that the texts alone do not show: a long-only option's tag is the option alone, each
+// case kind of the explanation is an entry of its own, and each failure kind of vesk-parse stands
+// under the exit status it ends with.
+TEST(ExecutablePageLayout, TagsEntriesAndStatusesStandApart) {
+  const std::string cli_parse = shown_page("cli_parse");
+  EXPECT_NE(cli_parse.find("\n       --list List all tests and benchmarks\n"), std::string::npos)
+      << cli_parse;
+  for (const char* kind : {"benchmark", "expect_stop"}) {
+    EXPECT_NE(cli_parse.find("\n       " + std::string(kind) + "\n"), std::string::npos) << kind;
+  }
+  // In the page's source, where man would not hyphenate the kinds' names: each status's entry.
+  const std::string vesk_parse = *man_pages::page_of("vesk-parse", "1.2.3", "2026-01-02");
+  const auto entry_of = [&](const std::string& status) {
+    const std::size_t start = vesk_parse.find(".TP\n\\fB" + status + "\\fR\n");
+    if (start == std::string::npos) return std::string();
+    return vesk_parse.substr(start, vesk_parse.find("\n.", start + 4) - start);
+  };
+  const std::string shown = entry_of("0");
+  const std::string rejected = entry_of("2");
+  EXPECT_NE(shown.find("HelpRequested"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("UnknownSubcommand"), std::string::npos) << shown;
+  EXPECT_NE(rejected.find("UnknownSubcommand"), std::string::npos) << rejected;
+  EXPECT_EQ(rejected.find("HelpRequested"), std::string::npos) << rejected;
+}
+
 }  // namespace
 }  // namespace vesk::grammar_test
