@@ -253,6 +253,22 @@ void PrintTo(const ConsoleRow& row, std::ostream* out) {
   *out << row.name;
 }
 
+// Standard error closed: the log file opens as descriptor 2, which is moved above the standard
+// streams before anything is written, so the run and its log are as with every stream open.
+TEST(LogFile, OpenedWhereAClosedStandardStreamWasIsMovedAboveThem) {
+  const ScratchDirectory scratch;
+  const std::filesystem::path log = scratch.path() / "l.log";
+  const ProcessOutcome outcome =
+      run_process({.program = "/bin/sh",
+                   .arguments = {"sh", "-c", "exec \"$0\" --logfile \"$1\" --exact parse_ring 2>&-",
+                                 VESK_CLI_PARSE_PATH, log.string()},
+                   .environment = {}});
+  ASSERT_TRUE(exited(outcome));
+  EXPECT_EQ(outcome.exit_status, 0);
+  EXPECT_NE(outcome.out.find("test parse_ring ... ok\n"), std::string::npos) << outcome.out;
+  EXPECT_EQ(read_file(log), "ok parse_ring\n");
+}
+
 class LogNeverAheadOfTheConsole : public ::testing::TestWithParam<ConsoleRow> {};
 
 // Standard output refuses the first text handed to it: the log's lines behind that text are not
