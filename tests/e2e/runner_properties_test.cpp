@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "child_process.hpp"
 #include "scenario.hpp"
+#include "scratch_directory.hpp"
 
 namespace vesk::e2e {
 namespace {
@@ -164,6 +167,30 @@ TEST(JunitDocument, ValidatesAgainstTheJunitSchema) {
   std::filesystem::remove(document);
   EXPECT_TRUE(check.exited);
   EXPECT_EQ(check.exit_status, 0) << check.err;
+}
+
+// With --color auto, colour follows whether standard output is a terminal, whatever standard
+// error is: `script` gives the runner a terminal, and each line sends one of the two elsewhere.
+TEST(ColorAuto, FollowsStandardOutputNotStandardError) {
+  if (::access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/script here";
+  const ScratchDirectory scratch;
+  const std::filesystem::path file = scratch.path() / "report.txt";
+  const auto under_a_terminal = [&](const std::string& redirection) {
+    return run_process(
+        {.program = "/usr/bin/script",
+         .arguments = {"script", "-qec",
+                       std::string(VESK_CLI_PARSE_PATH) + " --exact parse_ring " + redirection,
+                       "/dev/null"},
+         .environment = {"TERM=xterm-256color"}});
+  };
+  const std::string kGreen = "\x1b[32m";
+  const ProcessOutcome on_the_terminal = under_a_terminal("2>/dev/null");
+  EXPECT_NE(on_the_terminal.out.find(kGreen + "ok"), std::string::npos) << on_the_terminal.out;
+  const ProcessOutcome to_a_file = under_a_terminal("> " + file.string());
+  std::ifstream report(file);
+  const std::string text{std::istreambuf_iterator<char>(report), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("test parse_ring ... ok\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
 }
 
 }  // namespace
