@@ -80,6 +80,28 @@ check_own_cases() {  # WAY
   echo "examples: own_cases ($1): listing, the failing line $fail_line reported, ctest verdicts"
 }
 
+# Each C++ block of the README is a whole file of examples/, named on the line before it, so the
+# builds below build what the README shows.
+readme_blocks() {  # prints "PATH" lines and writes each block to $work/readme/<n>
+  awk -v dir="$work/readme" '
+    /^```cpp$/ { inside = 1; n++; file = dir "/" n; printf "" > file; print named; next }
+    inside && /^```$/ { inside = 0; close(file); next }
+    inside { print > file; next }
+    NF { named = $0 }
+  ' "$root/README.md"
+}
+mkdir -p "$work/readme"
+block=0
+while IFS= read -r named; do
+  block=$((block + 1))
+  path=$(sed -n 's/^`\(examples\/[^`]*\)`, the whole file:$/\1/p' <<<"$named")
+  [[ -n $path ]] || fail "README C++ block $block is not introduced as a whole file of examples/: $named"
+  diff "$root/$path" "$work/readme/$block" >"$work/readme/$block.diff" ||
+    fail "README C++ block $block differs from $path" "$work/readme/$block.diff"
+done < <(readme_blocks)
+[[ $block -ge 2 ]] || fail "expected the README's two C++ examples, found $block"
+echo "examples: the README's $block C++ blocks are the example files they name"
+
 cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install" "$work/install.log"
 # The libraries alone, built by clang++ and installed into a prefix of their own.
