@@ -88,6 +88,11 @@ TEST(ExecutablePageLayout, TagsEntriesAndStatusesStandApart) {
     EXPECT_NE(cli_parse.find("\n       " + std::string(kind) + "\n"), std::string::npos) << kind;
   }
   // In the page's source, where man would not hyphenate the kinds' names: each status's entry.
+  // vesk-grammar's page says of its arguments what its --help says, and nothing more.
+  const std::string vesk_grammar = shown_page("vesk-grammar");
+  for (const char* note : {"A file path", "Takes every word from its first one on"}) {
+    EXPECT_EQ(vesk_grammar.find(note), std::string::npos) << note << "\n" << vesk_grammar;
+  }
   const std::string vesk_parse = *man_pages::page_of("vesk-parse", "1.2.3", "2026-01-02");
   const auto entry_of = [&](const std::string& status) {
     const std::size_t start = vesk_parse.find(".TP\n\\fB" + status + "\\fR\n");

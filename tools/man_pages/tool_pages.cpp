@@ -45,6 +45,14 @@ std::string vesk_parse_page(std::string_view version, std::string_view date) {
 std::string vesk_grammar_page(std::string_view version, std::string_view date) {
   grammar_tool::Reference reference = grammar_tool::reference_of(grammar_tool::kVeskGrammar);
   reference.version = version;
+  // The tool's help texts say all there is to say of its arguments: the notes derived for vesk's
+  // commands (a type's reading, a trailing list's rule) would only restate them, or misread them
+  // (its words are taken as bytes, not as file paths). The page shows what --help shows.
+  for (grammar_tool::ArgumentEntry& option : reference.options) option.notes.clear();
+  for (grammar_tool::CommandEntry& command : reference.commands) {
+    for (grammar_tool::ArgumentEntry& argument : command.arguments) argument.notes.clear();
+    for (grammar_tool::ArgumentEntry& option : command.options) option.notes.clear();
+  }
   // The reference's statuses are those of vesk's grammar; the tool's own are these, with the
   // failure kinds of its command line (and of the words that `parse` hands to vesk's grammar).
   auto informational = std::move(reference.exit_statuses[1].kinds);
