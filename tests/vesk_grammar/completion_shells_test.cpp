@@ -128,6 +128,27 @@ INSTANTIATE_TEST_SUITE_P(Shells, CompletionShellsTest, ::testing::ValuesIn(kShel
                            return name;
                          });
 
+// Readline itself splits the words at "=" and puts the completion after the last one: a value
+// joined to its option that holds a "=" of its own is completed there, without the part before
+// it standing twice (once "--message-file=a=a\\=body.txt"). With and without the bash-completion
+// package, typed into an interactive bash with a real Tab.
+TEST(BashReadline, CompletesAJoinedValueThatHoldsAnEqualsSign) {
+  const e2e::ScratchDirectory scripts;
+  const e2e::ScratchDirectory work;
+  write_completion_scripts(scripts.path());
+  write_file(work.path() / "a=body.txt", "");
+  for (const std::string package : {"0", "1"}) {
+    const ProcessOutcome outcome =
+        run_program({"zsh", "-f", std::string(VESK_GRAMMAR_SHELLS_DIR) + "/type_in_bash.zsh",
+                     (scripts.path() / "vesk.bash").string(), package, work.path().string(),
+                     "vesk new-alarm me 10m --message-file=a=b"},
+                    scripts.path());
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "@@\nvesk new-alarm me 10m --message-file=a=body.txt \n")
+        << "package " << package;
+  }
+}
+
 // Help texts reach the fish script inside single quotes: fish must read back each text exactly,
 // whatever backslashes and quotes it holds.
 TEST(FishQuoting, ReadsBackEveryText) {

@@ -136,6 +136,12 @@ _PROGRAM_files() {
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     fi
+    # Readline replaces only what follows the last "=" or ":" of the word (both break words for
+    # it): the offers lose what comes before that too, or it would stand there twice.
+    local kept=${cur%"${cur##*[=:]}"}
+    if [[ -n $kept ]] && ((${#COMPREPLY[@]})); then
+        COMPREPLY=("${COMPREPLY[@]#"$kept"}")
+    fi
 }
 
 complete -F _PROGRAM PROGRAM
