@@ -191,7 +191,7 @@ void name_the_running_cases(SafeWriter& line, const RunningCaseBoard* running) {
   ::_exit(kFailureStatus);
 }
 
-extern "C" void on_fatal_signal(int number, siginfo_t* /*info*/, void* /*context*/) {
+void on_fatal_signal(int number, siginfo_t* /*info*/, void* /*context*/) {
   if (!watching()) {
     // The watch has just gone, or this is a process that a case forked: the signal takes its
     // default course.
@@ -207,7 +207,7 @@ void on_exit_called(int status, void* /*unused*/) {
   end_the_process(end_of_kind(ProcessEnd::Kind::Exit, status));
 }
 
-extern "C" void on_quick_exit_called() {
+void on_quick_exit_called() {
   if (!watching()) return;
   end_the_process(end_of_kind(ProcessEnd::Kind::QuickExit));
 }

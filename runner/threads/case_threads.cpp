@@ -45,7 +45,7 @@ class LentSignalStack {
   bool in_use_ = false;
 };
 
-extern "C" void* case_thread_main(void* raw_job) {
+void* case_thread_main(void* raw_job) {
   std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
   const std::string name = system_thread_name(job->name());
   pthread_setname_np(pthread_self(), name.c_str());  // cosmetic: a refusal changes nothing

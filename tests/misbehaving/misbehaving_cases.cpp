@@ -231,6 +231,18 @@ const vesk::runner::CaseDescriptor kCases[] = {
 
 }  // namespace
 
+// A program's own C functions may have any name: none of them meets a name of the runner's
+// (functions of its own that the system calls back, say).
+extern "C" int case_thread_main() {
+  return 0;
+}
+extern "C" int on_fatal_signal() {
+  return 0;
+}
+extern "C" int on_quick_exit_called() {
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "--fail-before-run-main") {
     vesk::runner::fail("failed before the run");
