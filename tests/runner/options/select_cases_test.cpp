@@ -137,6 +137,32 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      1,
                      {"parse_list"}},
+        // Many exact names: each names one case, a part of a name names none.
+        SelectionRow{"exact_many_names",
+                     [](RunOptions& o) {
+                       o.filters = {"parse_stop_id", "parse_ring",     "parse_live",
+                                    "parse_setup",   "parse_stash",    "parse_doctor",
+                                    "parse_list",    "stop",           "parse_ring",
+                                    "parse_send",    "parse_live_stop"};
+                       o.exact = true;
+                     },
+                     8,
+                     {"parse_doctor", "parse_list", "parse_live_stop", "parse_ring"}},
+        SelectionRow{"exact_many_skips",
+                     [](RunOptions& o) {
+                       o.skip = {"parse_live_list",
+                                 "parse_live_stop",
+                                 "parse_live_start",
+                                 "parse_live_revive",
+                                 "live",
+                                 "parse_live_commune",
+                                 "parse_live_fork",
+                                 "parse_live_pulse_wait",
+                                 "parse_live_stop_all"};
+                       o.exact = true;
+                     },
+                     36,
+                     {"parse_ask_alias"}},
         SelectionRow{"case_sensitive", [](RunOptions& o) { o.filters = {"PARSE"}; }, 0, {}},
         SelectionRow{
             "double_dash_list_as_filter", [](RunOptions& o) { o.filters = {"--list"}; }, 0, {}},
