@@ -21,15 +21,9 @@ std::string option_given_twice(std::string_view name) {
   return concat({"Option '", name, "' given more than once"});
 }
 
-namespace {
-
-// How a build comes to allow experimental options: every refusal of one says it.
-constexpr std::string_view kHowToAllow = " (set VESK_TEST_UNSTABLE to allow them)";
-
-}  // namespace
-
 std::string experimental_options_not_allowed() {
-  return concat({"`-Z` is accepted only on a build that allows experimental options", kHowToAllow});
+  return "`-Z` is accepted only on a build that allows experimental options "
+         "(set VESK_TEST_UNSTABLE to allow them)";
 }
 
 std::string unrecognized_z_value() {
@@ -39,8 +33,7 @@ std::string unrecognized_z_value() {
 std::string experimental_option_refused(std::string_view long_name) {
   return concat({"\"--", long_name,
                  "\" is experimental: it is accepted only with `-Z unstable-options` on a build "
-                 "that allows experimental options",
-                 kHowToAllow});
+                 "that allows experimental options"});
 }
 
 std::string shuffle_seed_not_a_number(std::string_view reason) {
@@ -67,8 +60,7 @@ std::string bad_color(std::string_view value) {
 std::string experimental_format_refused(std::string_view format) {
   return concat({"the format \"", format,
                  "\" is experimental: it is accepted only with `-Z unstable-options` on a build "
-                 "that allows experimental options",
-                 kHowToAllow});
+                 "that allows experimental options"});
 }
 
 std::string bad_format(std::string_view value) {

@@ -52,9 +52,8 @@ constexpr std::array kRunOptions{
     RunOptionRow{.id = RunOption::ForceRunInProcess,
                  .experimental = true,
                  .spec = {.long_name = "force-run-in-process",
-                          .help = "Run every case inside the runner's process, even when "
-                                  "--isolate or VESK_TEST_ISOLATE asks for processes of their "
-                                  "own"}},
+                          .help = "Keep every case inside the runner's process, even on a build "
+                                  "where a failure ends the whole process"}},
     RunOptionRow{.id = RunOption::ExcludeShouldFail,
                  .experimental = true,
                  .spec = {.long_name = "exclude-should-fail",
