@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -48,7 +49,8 @@ void touches_a_bad_address() {
   after_the_others();
   says_so_first();
   // Not null, which a sanitizer would catch first, but as unmapped.
-  *reinterpret_cast<volatile int*>(16) = 1;
+  volatile std::uintptr_t unmapped = 16;
+  *reinterpret_cast<volatile int*>(unmapped) = 1;
 }
 
 // Deeper than any stack: the bound only keeps the compiler from calling it endless.
@@ -173,7 +175,8 @@ void forks_children_that_end() {
     if (child == 0) {
       if (how == 0) std::exit(7);
       if (how == 1) std::abort();
-      *reinterpret_cast<volatile int*>(16) = 1;
+      volatile std::uintptr_t unmapped = 16;
+  *reinterpret_cast<volatile int*>(unmapped) = 1;
     }
     int status = 0;
     ::waitpid(child, &status, 0);
