@@ -7,21 +7,16 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "runner/environment_variables.hpp"
 #include "runner/loop/output_capture.hpp"
-#include "runner/report/output_device.hpp"
-#include "runner/report/run_report.hpp"
 #include "runner/runner_entry.hpp"
 #include "runner/runner_environment.hpp"
 #include "vesk/case_runner.hpp"
 
 namespace vesk::runner {
 namespace {
-
-constexpr int kRefused = 101;
 
 // The runner writes its text to the descriptors themselves: what the program wrote before it and
 // what still waits in a stream's buffer goes out first.
@@ -47,17 +42,10 @@ std::optional<std::string> argument_vector_fault(int argc, char** argv) {
   return std::nullopt;
 }
 
-int refuse(const ProcessStreams& io, std::string_view message) {
-  try {
-    FdOutputDevice(io.stderr_fd).write("error: " + std::string(message) + "\n");
-  } catch (const OutputError&) {  // nobody left to tell: the status says it
-  }
-  return kRefused;
-}
-
 RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> catalogue,
                          const ProcessStreams& io) {
-  if (const auto fault = argument_vector_fault(argc, argv)) return {.status = refuse(io, *fault)};
+  if (const auto fault = argument_vector_fault(argc, argv))
+    return {.status = error_line(io, *fault)};
   const std::vector<std::string> args(argv, argv + argc);
   const RunnerEnvironment env = read_process_environment();
   // A child process that runs one case for a run in isolation: the processes that the case

@@ -45,6 +45,8 @@ void tell(const ProcessStreams& io, std::string_view text) {
   }
 }
 
+}  // namespace
+
 int error_line(const ProcessStreams& io, std::string_view message) {
   std::string line = "error: ";
   line += message;
@@ -52,6 +54,8 @@ int error_line(const ProcessStreams& io, std::string_view message) {
   tell(io, line);
   return kFailure;
 }
+
+namespace {
 
 int io_error(const ProcessStreams& io, const OutputError& error) {
   tell(io, "error: " + io_error_message(error) + "\n");

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runner/runner_environment.hpp"
 #include "vesk/case_runner/case_model.hpp"
@@ -29,6 +30,10 @@ struct RunnerExit {
 // standard error and status 101 (a case that runs out of memory fails, as with any exception).
 RunnerExit run_runner(std::span<const std::string> argv, const RunnerEnvironment& env,
                       std::span<const CaseDescriptor> catalogue, const ProcessStreams& io);
+
+// Writes "error: " + `message` as one line to standard error and returns the exit status of a
+// refusal, 101.
+int error_line(const ProcessStreams& io, std::string_view message);
 
 // Tells standard error that memory ran out, allocating nothing, and returns the exit status.
 int out_of_memory(const ProcessStreams& io);

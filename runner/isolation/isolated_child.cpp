@@ -12,6 +12,7 @@
 #include "runner/loop/case_execution.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/loop/stack_size.hpp"
+#include "runner/report/output_device.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -29,13 +30,9 @@ class RecordReport final : public RunReport {
     record.result = done.result;
     record.exec_time = done.exec_time;
     record.hint_used = hint_offered_ && first_failure_report_claimed();
-    const std::string encoded = encode_outcome_record(record);
-    std::string_view bytes = encoded;
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(record_fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return;  // the run is gone; nobody reads the record
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+    try {
+      FdOutputDevice(record_fd_).write(encode_outcome_record(record));
+    } catch (const OutputError&) {  // the run is gone: nobody reads the record
     }
     ::close(record_fd_);
   }

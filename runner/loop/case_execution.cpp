@@ -14,7 +14,6 @@
 #include "runner/loop/case_result.hpp"
 #include "runner/loop/loop_messages.hpp"
 #include "runner/loop/output_capture.hpp"
-#include "runner/loop/process_end_watch.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -78,8 +77,6 @@ void CaseTask::run() {
   CaseEnd end;
   std::optional<std::chrono::nanoseconds> exec_time;
   {
-    // A stack overflow is a signal like any other, handled on a stack of its own.
-    const ScopedSignalStack handler_stack;
     std::optional<ScopedCapture> scoped_capture;
     if (capture) {
       scoped_capture.emplace(captured);

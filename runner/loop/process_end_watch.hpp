@@ -45,17 +45,4 @@ class ProcessEndWatch {
   std::unique_ptr<Replaced> replaced_;  // null when this watch watches nothing
 };
 
-// While alive, the calling thread handles signals on a stack of its own, so that a stack
-// overflow is reported too. A thread that has such a stack already keeps it.
-class ScopedSignalStack {
- public:
-  ScopedSignalStack();
-  ~ScopedSignalStack();
-  ScopedSignalStack(const ScopedSignalStack&) = delete;
-  ScopedSignalStack& operator=(const ScopedSignalStack&) = delete;
-
- private:
-  std::unique_ptr<char[]> memory_;  // null when the thread kept the stack it had
-};
-
 }  // namespace vesk::runner

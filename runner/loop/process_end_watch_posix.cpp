@@ -11,7 +11,7 @@
 #include "runner/case_model/case_thread.hpp"
 #include "runner/loop/output_capture.hpp"
 #include "runner/loop/process_end_watch.hpp"
-#include "runner/threads/case_stacks.hpp"
+#include "runner/threads/signal_stack.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -39,11 +39,12 @@ std::atomic<pid_t> g_watcher{0};
 // What std::terminate did before the watch, for the ends that are not the run's.
 std::atomic<std::terminate_handler> g_previous_terminate{nullptr};
 
+// Set by the first thread that ends the process.
+std::atomic<bool> g_ending{false};
+
 bool watching() {
   return g_scene.load() != nullptr && g_watcher.load() == ::getpid();
 }
-// Set by the first thread that ends the process.
-std::atomic<bool> g_ending{false};
 
 // Collects a line in a fixed buffer and writes it out whole; allocates nothing.
 class SafeWriter {
@@ -255,8 +256,7 @@ void register_exit_handlers() {
 
 struct ProcessEndWatch::Replaced {
   std::array<struct sigaction, kFatalSignals.size()> actions{};
-  std::terminate_handler terminate = nullptr;
-  ScopedSignalStack main_stack;
+  ScopedSignalStack main_stack;  // the loop's thread may run a case too
 };
 
 ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
@@ -274,37 +274,18 @@ ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
   for (std::size_t at = 0; at < kFatalSignals.size(); ++at) {
     ::sigaction(kFatalSignals[at].number, &action, &replaced_->actions[at]);
   }
-  replaced_->terminate = std::set_terminate(&on_terminate);
-  g_previous_terminate.store(replaced_->terminate);
+  g_previous_terminate.store(std::set_terminate(&on_terminate));
   set_outside_failure_end(&on_outside_failure);
 }
 
 ProcessEndWatch::~ProcessEndWatch() {
   if (!replaced_) return;
   set_outside_failure_end(nullptr);
-  std::set_terminate(replaced_->terminate);
+  std::set_terminate(g_previous_terminate.load());
   for (std::size_t at = 0; at < kFatalSignals.size(); ++at) {
     ::sigaction(kFatalSignals[at].number, &replaced_->actions[at], nullptr);
   }
   g_scene.store(nullptr);
-}
-
-ScopedSignalStack::ScopedSignalStack() {
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
-  const std::size_t size = signal_stack_size();
-  memory_.reset(new char[size]);
-  stack_t own{};
-  own.ss_sp = memory_.get();
-  own.ss_size = size;
-  if (::sigaltstack(&own, nullptr) != 0) memory_.reset();
-}
-
-ScopedSignalStack::~ScopedSignalStack() {
-  if (!memory_) return;
-  stack_t off{};
-  off.ss_flags = SS_DISABLE;
-  ::sigaltstack(&off, nullptr);
 }
 
 }  // namespace vesk::runner

@@ -32,16 +32,10 @@ std::size_t thread_stack_size(std::size_t requested) {
   return size;
 }
 
-std::size_t signal_stack_size() {
-  constexpr std::size_t kAtLeast = 64 * 1024;
-  const long system = sysconf(_SC_SIGSTKSZ);
-  const std::size_t size = std::max(kAtLeast, system > 0 ? static_cast<std::size_t>(system) : 0);
-  const std::size_t page = page_size();
-  return (size + page - 1) / page * page;
-}
-
+// The signal stack is rounded to whole pages as a stack is, so that the guard page above it lies
+// on a page of its own.
 CaseStacks::CaseStacks(std::size_t size)
-    : size_(size), guard_(page_size()), signal_size_(signal_stack_size()) {}
+    : size_(size), guard_(page_size()), signal_size_(thread_stack_size(signal_stack_size())) {}
 
 CaseStacks::~CaseStacks() {
   for (const CaseStack& stack : free_) {

@@ -10,13 +10,9 @@
 #include <optional>
 #include <vector>
 
-namespace vesk::runner {
+#include "runner/threads/signal_stack.hpp"
 
-// Where a thread handles signals, so that a stack overflow can be handled too.
-struct SignalStack {
-  void* base = nullptr;
-  std::size_t size = 0;
-};
+namespace vesk::runner {
 
 struct CaseStack {
   void* base = nullptr;  // lowest usable address; an inaccessible guard page lies below it
@@ -28,10 +24,6 @@ struct CaseStack {
 // What a case thread is actually created with: at least the system's minimum, rounded up to
 // whole pages.
 std::size_t thread_stack_size(std::size_t requested);
-
-// The bytes of a signal stack: room for the system's signal frame and a handler that only
-// writes (the report of a process end), whole pages.
-std::size_t signal_stack_size();
 
 class CaseStacks {
  public:

@@ -1,7 +1,5 @@
 #include "runner/threads/case_threads.hpp"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -17,40 +15,13 @@ void* normal_end() {
   return const_cast<char*>(&kNormalEnd);
 }
 
-// The thread's signal stack while it lives, when its stack came with one and the thread has none
-// yet (a sanitizer may give each thread one of its own).
-class LentSignalStack {
- public:
-  explicit LentSignalStack(const SignalStack& lent) {
-    stack_t current{};
-    if (lent.base == nullptr || sigaltstack(nullptr, &current) != 0 ||
-        (current.ss_flags & SS_DISABLE) == 0) {
-      return;
-    }
-    stack_t own{};
-    own.ss_sp = lent.base;
-    own.ss_size = lent.size;
-    in_use_ = sigaltstack(&own, nullptr) == 0;
-  }
-  ~LentSignalStack() {
-    if (!in_use_) return;
-    stack_t off{};
-    off.ss_flags = SS_DISABLE;
-    sigaltstack(&off, nullptr);
-  }
-  LentSignalStack(const LentSignalStack&) = delete;
-  LentSignalStack& operator=(const LentSignalStack&) = delete;
-
- private:
-  bool in_use_ = false;
-};
-
 void* case_thread_main(void* raw_job) {
   std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
   const std::string name = system_thread_name(job->name());
   pthread_setname_np(pthread_self(), name.c_str());  // cosmetic: a refusal changes nothing
   {
-    const LentSignalStack signal_stack(job->signal_stack);
+    // Lent with its stack; a stack of the thread library's gets one of its own.
+    const ScopedSignalStack signal_stack(job->signal_stack);
     job->run();
   }
   return normal_end();

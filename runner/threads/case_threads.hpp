@@ -34,7 +34,7 @@ class ThreadJob {
   virtual void run() = 0;
 
   // Set by CaseThreads when the thread's stack comes with a signal stack: the thread handles
-  // signals there while `run` runs.
+  // signals there while `run` runs (on a stack of its own otherwise).
   SignalStack signal_stack;
 };
 
