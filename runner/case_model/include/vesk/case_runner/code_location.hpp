@@ -18,8 +18,8 @@ class CodeLocation {
 #if defined(__cpp_lib_source_location)
   static constexpr CodeLocation current(
       std::source_location where = std::source_location::current()) noexcept {
+    // Its std::uint_least32_t line and column hold no more than std::uint32_t does.
     return at(where.file_name(), where.function_name(), where.line(), where.column());
-    // (std::source_location gives std::uint_least32_t, which holds no more than these do.)
   }
 #else
   static constexpr CodeLocation current(const char* file = __builtin_FILE(),
