@@ -20,18 +20,6 @@ function(vesk_install_executable target)
   endif()
 endfunction()
 
-# Adds the static library `target` to the package as vesk_cli_parse::<export_name>. The public
-# targets are `grammar` and `case_runner`; the others (detail_...) are the archives those two
-# link, exported only because a static library's dependencies must be.
-function(vesk_library_export target export_name)
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name}
-                                             OUTPUT_NAME vesk_cli_parse_${export_name})
-  if(VESK_INSTALL)
-    install(TARGETS ${target} EXPORT vesk_cli_parse_targets
-            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-  endif()
-endfunction()
-
 # The manual page `page`(1): the whole standard output of the executable target `generator`
 # run with WORDS at build time (SOURCE_DATE_EPOCH, when set, dates it), written to
 # <current binary dir>/<page>.1, compressed as Debian's policy asks (-9, and -n keeps the time

@@ -10,6 +10,8 @@
 # libraries built and installed by clang++: the public functions are the same symbols whichever
 # compiler builds the library or its user. And as a subproject of a parent that builds with
 # strict warnings as errors, with each compiler: this project's sources and headers pass them.
+# Beside them, tests/consumer_names: a program that defines functions under the names of the
+# libraries' internal helpers, built the same ways; and the names the installed archives export.
 # Usage: run.sh RELEASE_BUILD_DIR
 set -euo pipefail
 
@@ -29,11 +31,12 @@ expect_status() {  # WANTED LOG COMMAND...
   [[ $status -eq $wanted ]] || fail "$* ended with status $status, not $wanted" "$log.err"
 }
 
-build_example() {  # EXAMPLE WAY [CMAKE ARGS...]
+build_example() {  # EXAMPLE WAY [CMAKE ARGS...]: a project of examples/ or tests/
   local example=$1 way=$2
   shift 2
-  local dir="$work/$example.$way"
-  cmake -S "$root/examples/$example" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" \
+  local dir="$work/$example.$way" source="$root/examples/$example"
+  [[ -d $source ]] || source="$root/tests/$example"
+  cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" \
     >"$dir.configure.log" 2>&1 || fail "configuring $example ($way)" "$dir.configure.log"
   cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 ||
     fail "building $example ($way)" "$dir.build.log"
@@ -80,6 +83,52 @@ check_own_cases() {  # WAY
   echo "examples: own_cases ($1): listing, the failing line $fail_line reported, ctest verdicts"
 }
 
+# The consumer that names its own functions like the libraries' helpers: it links, and the
+# grammar and the runner answer as the installed executables do.
+check_consumer_names() {  # WAY
+  local consumer="$work/consumer_names.$1/consumer_names" log="$work/consumer_names.$1"
+  local words
+  for words in "send" "send $(printf '\xff')" "--help" "live start waffle --period 600"; do
+    # shellcheck disable=SC2086 # the words are split as a shell would
+    expect_status "$(status_of "$work/prefix/bin/vesk-parse" $words)" "$log.parse" "$consumer" parse $words
+    # shellcheck disable=SC2086
+    cmp -s <("$work/prefix/bin/vesk-parse" $words) "$log.parse.out" ||
+      fail "consumer_names parse $words differs from vesk-parse" "$log.parse.out"
+  done
+  expect_status 101 "$log.run" "$consumer"
+  expect_in "$log.run.out" "running 2 tests"
+  expect_in "$log.run.out" "test result: FAILED. 1 passed; 1 failed; 0 ignored"
+  expect_status 101 "$log.refused" "$consumer" --test-threads 0
+  cmp -s <("$work/prefix/bin/cli_parse" --test-threads 0 2>&1) "$log.refused.err" ||
+    fail "consumer_names refuses --test-threads 0 otherwise than cli_parse" "$log.refused.err"
+  echo "examples: consumer_names ($1): the libraries call their own helpers"
+}
+
+status_of() {  # COMMAND...: prints the status the command ends with
+  local status=0
+  "$@" >/dev/null 2>&1 || status=$?
+  echo "$status"
+}
+
+# Each name that an installed archive exports is a name that the installed headers declare: the
+# word of each piece of it (namespaces, classes, functions) appears in a header, comments aside.
+check_exported_names() {  # PREFIX
+  local prefix=$1 words="$work/header_words" archive
+  find "$prefix/include/vesk" -name '*.hpp' -exec sed 's://.*$::' {} + |
+    grep -o '[A-Za-z_][A-Za-z0-9_]*' | sort -u >"$words"
+  for archive in "$prefix"/lib/libvesk_cli_parse_*.a; do
+    nm -g --defined-only -C "$archive" | grep -o 'vesk::[A-Za-z0-9_:]*[A-Za-z0-9_]' | sort -u |
+      while IFS= read -r name; do
+        tr -s ':' '\n' <<<"$name" | grep -qvxF -f "$words" && echo "$name"
+      done >"$work/unexported_names" || true
+    [[ ! -s "$work/unexported_names" ]] ||
+      fail "$(basename "$archive") exports names that no installed header declares" "$work/unexported_names"
+  done
+  [[ $(find "$prefix/lib" -name 'libvesk_cli_parse_*.a' | wc -l) -eq 2 ]] ||
+    fail "expected the two archives grammar and case_runner in $prefix/lib" <(ls "$prefix/lib")
+  echo "examples: the two archives of $prefix export the names of the installed headers alone"
+}
+
 # Each C++ block of the README is a whole file of examples/, named on the line before it, so the
 # builds below build what the README shows.
 readme_blocks() {  # prints "PATH" lines and writes each block to $work/readme/<n>
@@ -113,7 +162,9 @@ cmake --build "$work/clang_package" -j "$jobs" >"$work/clang_package.build.log" 
   fail "building the libraries with clang++" "$work/clang_package.build.log"
 cmake --install "$work/clang_package" --prefix "$work/clang_prefix" >"$work/clang_install.log" 2>&1 ||
   fail "installing the libraries built with clang++" "$work/clang_install.log"
-for example in vesk_front_end own_cases; do
+check_exported_names "$work/prefix"
+check_exported_names "$work/clang_prefix"
+for example in vesk_front_end own_cases consumer_names; do
   build_example "$example" installed -DCMAKE_PREFIX_PATH="$work/prefix"
   build_example "$example" subproject -DVESK_CLI_PARSE_SOURCE="$root"
   build_example "$example" clang_user -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_COMPILER=clang++
@@ -121,7 +172,7 @@ for example in vesk_front_end own_cases; do
     -DCMAKE_CXX_COMPILER=g++
 done
 strict="-Wall -Wextra -Wpedantic -Werror -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast"
-for example in vesk_front_end own_cases; do
+for example in vesk_front_end own_cases consumer_names; do
   build_example "$example" strict_g++ -DVESK_CLI_PARSE_SOURCE="$root" -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_CXX_FLAGS="$strict -Wuseless-cast"
   build_example "$example" strict_clang++ -DVESK_CLI_PARSE_SOURCE="$root" \
@@ -130,6 +181,7 @@ done
 for way in installed subproject clang_user clang_library strict_g++ strict_clang++; do
   check_front_end "$way"
   check_own_cases "$way"
+  check_consumer_names "$way"
 done
 # As a subproject nothing but the libraries is built: no test of this project reaches the
 # parent's ctest, and no package setting reaches its CPack.

@@ -52,6 +52,10 @@ for path in bin/cli_parse bin/vesk-parse bin/vesk-grammar share/man/man1/cli_par
 done
 grep -q ' \./usr/lib/cmake/vesk_cli_parse/vesk_cli_parse-config\.cmake$' <<<"$development_files" ||
   fail "$development lacks the CMake package"
+# The two archives a user links, and no other.
+diff <(printf '%s\n' libvesk_cli_parse_case_runner.a libvesk_cli_parse_grammar.a) \
+  <(grep -o '[^/]*\.a$' <<<"$development_files" | sort) >"$work/archives.diff" ||
+  fail "$development ships other archives than grammar and case_runner" "$work/archives.diff"
 
 # Errors, and an executable without its manual page, fail the check; the rest is shown.
 lintian --fail-on error --display-level '>=warning' "$runtime_deb" "$development_deb" \

@@ -19,6 +19,8 @@
 #include "vesk/case_runner/case_model.hpp"
 #include "vesk/case_runner/helper_thread.hpp"
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::runner {
 
 // Runs the program's command line over `catalogue` (constant data that lives for the whole
@@ -47,3 +49,4 @@ namespace vesk::runner {
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue);
 
 }  // namespace vesk::runner
+#pragma GCC visibility pop

@@ -20,6 +20,8 @@
 #include "vesk/grammar/parse_failure.hpp"
 #include "vesk/grammar/records.hpp"
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::cli {
 
 using ParseOutcome = std::variant<Cli, ParseFailure>;
@@ -39,3 +41,4 @@ std::string text_form(const Commands& command);
 std::string text_form(const LiveCommands& command);
 
 }  // namespace vesk::cli
+#pragma GCC visibility pop

@@ -14,6 +14,8 @@
 
 #include "vesk/case_runner/code_location.hpp"
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::runner {
 
 enum class ExpectStopMode : std::uint8_t {
@@ -80,3 +82,4 @@ CaseDescriptor describe_case(std::string_view name, CaseEntry entry,
 [[noreturn]] void fail(std::string message, CodeLocation where = CodeLocation::current());
 
 }  // namespace vesk::runner
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <source_location>
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::runner {
 
 class CodeLocation {
@@ -61,3 +63,4 @@ class CodeLocation {
 };
 
 }  // namespace vesk::runner
+#pragma GCC visibility pop

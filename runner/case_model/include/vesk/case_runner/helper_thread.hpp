@@ -18,6 +18,8 @@
 #include <functional>
 #include <thread>
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::runner {
 
 struct CaseDescriptor;
@@ -46,3 +48,4 @@ class HelperThread {
 };
 
 }  // namespace vesk::runner
+#pragma GCC visibility pop

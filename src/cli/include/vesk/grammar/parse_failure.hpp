@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::cli {
 
 enum class ParseFailureKind : std::uint8_t {
@@ -83,3 +85,4 @@ struct ParseFailure {
 };
 
 }  // namespace vesk::cli
+#pragma GCC visibility pop

@@ -19,6 +19,8 @@
 #include "vesk/grammar/detail/record_fields.hpp"
 #include "vesk/grammar/parse_failure.hpp"
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::cli {
 
 using Text = std::string;
@@ -440,3 +442,4 @@ struct Cli {
 };
 
 }  // namespace vesk::cli
+#pragma GCC visibility pop

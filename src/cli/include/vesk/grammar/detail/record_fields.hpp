@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+// The library is built with hidden symbols; what this header declares is its interface.
+#pragma GCC visibility push(default)
 namespace vesk::cli {
 
 // One field of `Record`: the identifier of the argument that fills it, and the member it names.
@@ -41,3 +43,4 @@ constexpr void for_each_field(Record& record, F&& f) {
 }
 
 }  // namespace vesk::cli
+#pragma GCC visibility pop
