@@ -19,7 +19,7 @@ export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: run release package test test-asan test-tsan test-fuzz test-release test-bazel \
-	test-package test-reproducible test-examples deps docs clean
+	test-package test-reproducible test-examples test-windows deps docs clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,7 +36,7 @@ package: release
 	cd build/release && cpack -G DEB
 
 test: deps test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
-	test-reproducible
+	test-reproducible test-windows
 	@scripts/skipped-tests.sh build/test/ctest-junit.xml build/tsan/ctest-junit.xml
 
 test-asan:
@@ -71,6 +71,15 @@ test-examples: release
 # The cases as one Bazel test in four shards (tests/bazel/README.md).
 test-bazel: release
 	tests/bazel/run.sh build/release/runner/cli_parse build/bazel
+
+# The grammar's executables cross-built for Windows with MinGW-w64 and run under Wine beside the
+# release build's, word vector by word vector (tests/windows/run.sh).
+test-windows: release
+	cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+	  -DVESK_BUILD_TESTS=OFF -DVESK_INSTALL=OFF
+	cmake --build build/windows -j $(JOBS) --target vesk-parse vesk-grammar
+	tests/windows/run.sh build/release build/windows
 
 # cpack, lintian, dpkg -i and dpkg -r of the two Debian packages (needs root, as dpkg -i does).
 test-package: release

@@ -48,6 +48,12 @@ endfunction()
 # libvesk_cli_parse_<export_name>.a) from the static library `root` and what it links, and
 # installs it. Called once every library is declared.
 function(vesk_public_archive export_name root)
+  if(WIN32)
+    # A Windows object file has no hidden symbols to tell the interface by: there the library
+    # is its own static library, with the ones it links beside it.
+    add_library(vesk_cli_parse::${export_name} ALIAS ${root})
+    return()
+  endif()
   set(parts "")
   set(externals "")
   _vesk_archive_parts(${root} parts externals)

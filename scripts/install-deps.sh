@@ -12,6 +12,8 @@ packages=(
   bash bash-completion zsh fish groff mandoc man-db ruby-mdl jq
   # Bazel, offline with Debian's rules_java (tests/bazel); the Debian package and its checks.
   bazel-bootstrap bazel-rules-java dpkg-dev lintian
+  # Windows executables, run under Wine (tests/windows).
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()

@@ -5,7 +5,6 @@
 // every other kind (vesk_parse_usage.hpp declares this for the manual page). Output that cannot
 // be written (a full disk, a file-size limit) and memory that runs out: one line on standard
 // error, exit 1.
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "cli/text_form.hpp"
+#include "process/tool_process.hpp"
 #include "vesk/grammar.hpp"
 #include "vesk_parse_usage.hpp"
 
@@ -54,9 +54,11 @@ int parse_and_show(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A file-size limit makes the write fail with EFBIG, an output error like any other, instead of
   // ending the process.
-  std::signal(SIGXFSZ, SIG_IGN);
+  vesk::tool_process::ignore_file_size_signal();
+  vesk::tool_process::write_standard_streams_unchanged();
   try {
-    return parse_and_show(argc, argv);
+    vesk::tool_process::ProcessWords words(argc, argv);
+    return parse_and_show(words.count(), words.vector());
   } catch (const std::bad_alloc&) {
     std::fputs("vesk-parse: out of memory\n", stderr);  // unbuffered: takes no memory
     return usage::kStatusNotWritten;

@@ -6,6 +6,7 @@
 
 #include "cli/engine/parse_messages.hpp"
 #include "cli/grammar/vesk_command.hpp"
+#include "cli/path_bytes.hpp"
 #include "cli/table_agreement.hpp"
 
 namespace vesk::cli {
@@ -52,7 +53,7 @@ bool convert_field(const Conversion& at, std::string_view id, OptionalText& fiel
   return true;
 }
 bool convert_field(const Conversion& at, std::string_view id, OptionalPath& field) {
-  if (const MatchedArg* arg = value_of(at.level, id)) field.emplace(std::string(arg->text));
+  if (const MatchedArg* arg = value_of(at.level, id)) field.emplace(path_from_bytes(arg->text));
   return true;
 }
 bool convert_field(const Conversion& at, std::string_view id, bool& field) {

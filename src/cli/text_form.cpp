@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <type_traits>
 #include <variant>
 
+#include "cli/path_bytes.hpp"
 #include "cli/unicode_escapes.hpp"
 #include "common/utf8.hpp"
 
@@ -162,14 +162,7 @@ bool write_text_form(const OptionalPath& value, TextDestination& out) {
     return out.append("None");
   }
   // A path keeps the bytes it was given, valid UTF-8 or not; they are quoted like a text.
-  using NativeString = std::filesystem::path::string_type;
-  if constexpr (std::is_same_v<NativeString, std::string>) {
-    return out.append("Some(") && write_quoted(value->native(), out) && out.append(")");
-  } else {
-    const std::u8string utf8 = value->u8string();
-    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-    return out.append("Some(") && write_quoted(bytes, out) && out.append(")");
-  }
+  return out.append("Some(") && write_quoted(path_bytes(*value), out) && out.append(")");
 }
 
 bool write_text_form(bool value, TextDestination& out) {

@@ -1,6 +1,8 @@
 #include "roff/page_date.hpp"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -9,6 +11,9 @@
 namespace vesk::roff {
 
 namespace {
+
+// The first second that YYYY-MM-DD can show: 1000-01-01T00:00:00Z.
+constexpr long long kFirstDateSecond = -30610224000;
 
 std::optional<std::time_t> seconds_of(std::string_view value) {
   if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -31,12 +36,14 @@ std::optional<std::string> page_date(const char* source_date_epoch, std::time_t 
     if (!seconds) return std::nullopt;
     when = *seconds;
   }
-  std::tm utc{};
-  if (gmtime_r(&when, &utc) == nullptr) return std::nullopt;
+  // YYYY-MM-DD has four digits for the year: 1000-01-01 to 9999-12-31.
+  if (when < kFirstDateSecond || when > kLastDateSecond) return std::nullopt;
+  using namespace std::chrono;
+  const year_month_day date{floor<days>(sys_seconds{seconds{when}})};
   char text[16];
-  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-  if (length != 10) return std::nullopt;
-  return std::string(text, length);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return std::string(text, 10);
 }
 
 std::string page_date_refusal(const char* source_date_epoch) {

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "cli/grammar/vesk_command.hpp"
+#include "cli/path_bytes.hpp"
 #include "json_text.hpp"
 
 namespace vesk::grammar_tool {
@@ -61,7 +62,7 @@ class JsonRecord {
     fields_ += "null";
   }
   void append_value(const OptionalPath& path) {
-    if (path) return append_json_path(fields_, path->native());
+    if (path) return append_json_path(fields_, path_bytes(*path));
     fields_ += "null";
   }
   void append_value(bool flag) { fields_ += flag ? "true" : "false"; }

@@ -13,6 +13,7 @@
 #include "completion_scripts.hpp"
 #include "json_form.hpp"
 #include "parse_outcome.hpp"
+#include "process/tool_process.hpp"
 #include "reference_pages.hpp"
 #include "roff/page_date.hpp"
 #include "standard_output.hpp"
@@ -91,9 +92,12 @@ int match_and_run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tool::report_write_signals_as_errors();
+  vesk::tool_process::ignore_file_size_signal();
+  vesk::tool_process::ignore_broken_pipe_signal();
+  vesk::tool_process::write_standard_streams_unchanged();
   try {
-    return match_and_run(argc, argv);
+    vesk::tool_process::ProcessWords words(argc, argv);
+    return match_and_run(words.count(), words.vector());
   } catch (const std::bad_alloc&) {
     const std::string_view first[] = {argc > 0 ? argv[0] : ""};
     return tool::out_of_memory(engine::program_name(tool::kVeskGrammar, first));

@@ -1,7 +1,6 @@
 #include "standard_output.hpp"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -16,11 +15,6 @@ bool write_whole(std::FILE* stream, std::string_view text, std::string_view prog
                            (error != 0 ? std::strerror(error) : "write failed") + "\n";
   std::fputs(line.c_str(), stderr);
   return false;
-}
-
-void report_write_signals_as_errors() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int out_of_memory(std::string_view program) {

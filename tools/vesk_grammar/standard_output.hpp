@@ -12,10 +12,6 @@ namespace vesk::grammar_tool {
 // `program` and the system's reason, and returns false.
 bool write_whole(std::FILE* stream, std::string_view text, std::string_view program);
 
-// A vanished reader makes writes fail with EPIPE, and a file-size limit with EFBIG, instead of
-// ending the process.
-void report_write_signals_as_errors();
-
 // Tells standard error that memory ran out, allocating nothing, and returns exit status 1.
 int out_of_memory(std::string_view program);
 

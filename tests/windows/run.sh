@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The grammar's executables built for Windows, run under Wine beside the Linux build: for each
+# word vector of the grammar's seed corpus (fuzz/corpus/parse_cli, words split at NUL bytes) and
+# the vectors below, vesk-parse.exe and `vesk-grammar.exe parse` write the same bytes to
+# standard output and standard error, and end with the same status, as vesk-parse and
+# `vesk-grammar parse` on Linux. Each Windows program gets its words through run_words.exe, which
+# starts it with a 16-bit command line of exactly those words: no shell, and no conversion by
+# Wine of the Linux words' bytes.
+#
+# A Windows command line is 16-bit text: it carries every character, and surrogates that pair
+# with nothing, but not bytes. A seed with a word that is not valid UTF-8 therefore runs on Linux
+# alone; its Windows counterpart is a word with a lone surrogate, which both builds see as the
+# same three bytes (ED A0 80 for U+D800) and refuse or keep alike.
+# Usage: run.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
+set -euo pipefail
+
+linux=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/cli_parse_windows.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# shellcheck source=../shell_checks.sh
+source "$root/tests/shell_checks.sh"
+
+export WINEDEBUG=-all WINEPREFIX="$windows/wine-prefix"
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -static \
+  -I"$root/src" "$root/tests/windows/run_words.cpp" "$root/src/common/wide_text.cpp" \
+  "$root/src/common/utf8.cpp" -o "$windows/run_words.exe"
+wineboot --init >/dev/null 2>&1 || true
+
+hex_words() {  # WORD...: "x" and each word's bytes in hexadecimal, one argument each
+  local word
+  for word in "$@"; do
+    printf 'x'
+    printf '%s' "$word" | od -An -v -tx1 | tr -d ' \n'
+    printf ' '
+  done
+}
+
+compared=0
+compare() {  # NAME WORD...: both tools, both platforms
+  local name=$1
+  shift
+  local -a hex
+  read -r -a hex <<<"$(hex_words "$@")"
+  local tool
+  for tool in parse grammar; do
+    local -a linux_command windows_command
+    if [[ $tool == parse ]]; then
+      linux_command=("$linux/tools/vesk-parse")
+      windows_command=("$windows/tools/vesk-parse.exe")
+    else
+      linux_command=("$linux/tools/vesk_grammar/vesk-grammar" parse)
+      windows_command=("$windows/tools/vesk_grammar/vesk-grammar.exe" "$(hex_words parse)")
+    fi
+    local on_linux=0 on_windows=0
+    "${linux_command[@]}" "$@" >"$work/linux.out" 2>"$work/linux.err" || on_linux=$?
+    # shellcheck disable=SC2206 # the hexadecimal words hold no blank
+    wine "$windows/run_words.exe" "${windows_command[@]}" ${hex[@]+"${hex[@]}"} \
+      >"$work/windows.out" 2>"$work/windows.err" || on_windows=$?
+    [[ $on_linux -eq $on_windows ]] ||
+      fail "$name ($tool): status $on_windows on Windows, $on_linux on Linux" "$work/windows.err"
+    cmp -s "$work/linux.out" "$work/windows.out" ||
+      fail "$name ($tool): the standard output differs" <(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out"))
+    cmp -s "$work/linux.err" "$work/windows.err" ||
+      fail "$name ($tool): the standard error differs" <(diff "$work/linux.err" "$work/windows.err")
+  done
+  compared=$((compared + 1))
+}
+
+skipped=()
+for seed in "$root"/fuzz/corpus/parse_cli/*; do
+  words=()
+  while IFS= read -r -d '' word; do words+=("$word"); done < <(cat "$seed" && printf '\0')
+  if ! iconv -f UTF-8 -t UTF-8 "$seed" >/dev/null 2>&1; then
+    skipped+=("$(basename "$seed")")
+    continue
+  fi
+  compare "$(basename "$seed")" "${words[@]}"
+done
+
+lone=$'\xed\xa0\x80'  # U+D800 in the three bytes of its value
+compare "a text with a lone surrogate" send "a${lone}z"
+compare "a path with a lone surrogate" new-alarm me 10m --message-file "C:\\tmp\\m${lone}sg" hi
+compare "a path of non-ASCII words" new-alarm me 10m --message-file 'C:\Users\José\€ notes\ünï.txt'
+compare "a path with slashes of both kinds" new-alarm me 10m --message-file '/a\b/c\'
+compare "quotes and backslashes" setup 'say "hi" \" \\" \' 'tab	and'$'\n''line'
+compare "an empty word" send ''
+compare "emoji and escapes" live context-save me $'\U0001F600' $'\u200b\u0301'
+compare "the help" --help
+compare "a subcommand's help" help live start
+compare "the version" --version
+echo "windows: $compared vectors give the same output and status under Wine as on Linux," \
+  "for vesk-parse.exe and vesk-grammar.exe parse"
+echo "windows: run on Linux alone (words that are not valid UTF-8): ${skipped[*]}"
