@@ -3,7 +3,7 @@
 # word vector of the grammar's seed corpus (fuzz/corpus/parse_cli, words split at NUL bytes) and
 # the vectors below, vesk-parse.exe and `vesk-grammar.exe parse` write the same bytes to
 # standard output and standard error, and end with the same status, as vesk-parse and
-# `vesk-grammar parse` on Linux. Each Windows program gets its words through run_words.exe, which
+# `vesk-grammar parse` on Linux; so do vesk-grammar's manual page, reference and completions. Each Windows program gets its words through run_words.exe, which
 # starts it with a 16-bit command line of exactly those words: no shell, and no conversion by
 # Wine of the Linux words' bytes.
 #
@@ -39,34 +39,30 @@ hex_words() {  # WORD...: "x" and each word's bytes in hexadecimal, one argument
 }
 
 compared=0
-compare() {  # NAME WORD...: both tools, both platforms
-  local name=$1
-  shift
+same_on_both() {  # NAME LINUX_PROGRAM WINDOWS_PROGRAM WORD...: one program, both platforms
+  local name=$1 on_linux_program=$2 on_windows_program=$3
+  shift 3
   local -a hex
   read -r -a hex <<<"$(hex_words "$@")"
-  local tool
-  for tool in parse grammar; do
-    local -a linux_command windows_command
-    if [[ $tool == parse ]]; then
-      linux_command=("$linux/tools/vesk-parse")
-      windows_command=("$windows/tools/vesk-parse.exe")
-    else
-      linux_command=("$linux/tools/vesk_grammar/vesk-grammar" parse)
-      windows_command=("$windows/tools/vesk_grammar/vesk-grammar.exe" "$(hex_words parse)")
-    fi
-    local on_linux=0 on_windows=0
-    "${linux_command[@]}" "$@" >"$work/linux.out" 2>"$work/linux.err" || on_linux=$?
-    # shellcheck disable=SC2206 # the hexadecimal words hold no blank
-    wine "$windows/run_words.exe" "${windows_command[@]}" ${hex[@]+"${hex[@]}"} \
-      >"$work/windows.out" 2>"$work/windows.err" || on_windows=$?
-    [[ $on_linux -eq $on_windows ]] ||
-      fail "$name ($tool): status $on_windows on Windows, $on_linux on Linux" "$work/windows.err"
-    cmp -s "$work/linux.out" "$work/windows.out" ||
-      fail "$name ($tool): the standard output differs" <(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out"))
-    cmp -s "$work/linux.err" "$work/windows.err" ||
-      fail "$name ($tool): the standard error differs" <(diff "$work/linux.err" "$work/windows.err")
-  done
+  local on_linux=0 on_windows=0
+  "$on_linux_program" "$@" >"$work/linux.out" 2>"$work/linux.err" || on_linux=$?
+  wine "$windows/run_words.exe" "$on_windows_program" ${hex[@]+"${hex[@]}"} \
+    >"$work/windows.out" 2>"$work/windows.err" || on_windows=$?
+  [[ $on_linux -eq $on_windows ]] ||
+    fail "$name: status $on_windows on Windows, $on_linux on Linux" "$work/windows.err"
+  cmp -s "$work/linux.out" "$work/windows.out" ||
+    fail "$name: the standard output differs" <(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out"))
+  cmp -s "$work/linux.err" "$work/windows.err" ||
+    fail "$name: the standard error differs" <(diff "$work/linux.err" "$work/windows.err")
   compared=$((compared + 1))
+}
+
+compare() {  # NAME WORD...: vesk-parse and vesk-grammar parse
+  local name=$1
+  shift
+  same_on_both "$name (vesk-parse)" "$linux/tools/vesk-parse" "$windows/tools/vesk-parse.exe" "$@"
+  same_on_both "$name (vesk-grammar parse)" "$linux/tools/vesk_grammar/vesk-grammar" \
+    "$windows/tools/vesk_grammar/vesk-grammar.exe" parse "$@"
 }
 
 skipped=()
@@ -91,6 +87,14 @@ compare "emoji and escapes" live context-save me $'\U0001F600' $'\u200b\u0301'
 compare "the help" --help
 compare "a subcommand's help" help live start
 compare "the version" --version
-echo "windows: $compared vectors give the same output and status under Wine as on Linux," \
-  "for vesk-parse.exe and vesk-grammar.exe parse"
+# vesk-grammar's other outputs, dated by SOURCE_DATE_EPOCH so that both days are one.
+export SOURCE_DATE_EPOCH=1700000000
+for words in man markdown "completion bash" "completion zsh" "completion fish"; do
+  # shellcheck disable=SC2086 # the words are split as a shell would
+  same_on_both "vesk-grammar $words" "$linux/tools/vesk_grammar/vesk-grammar" \
+    "$windows/tools/vesk_grammar/vesk-grammar.exe" $words
+done
+echo "windows: $compared runs of vesk-parse.exe and vesk-grammar.exe (each word vector through" \
+  "both, and the manual page, the reference and the three completions) give the same output" \
+  "and status under Wine as on Linux"
 echo "windows: run on Linux alone (words that are not valid UTF-8): ${skipped[*]}"
