@@ -8,16 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include "accept_list.hpp"
 #include "cli/engine/matcher.hpp"
 #include "cli/text_form.hpp"
+#include "common/control_escapes.hpp"
 #include "completion_scripts.hpp"
+#include "diff_report.hpp"
+#include "grammar_model.hpp"
 #include "json_form.hpp"
+#include "model_reading.hpp"
 #include "parse_outcome.hpp"
 #include "reference_pages.hpp"
 #include "roff/page_date.hpp"
 #include "standard_output.hpp"
 #include "tool_command.hpp"
+#include "tree_parse.hpp"
 #include "vesk/grammar.hpp"
+#include "witness_search.hpp"
 
 namespace {
 
@@ -31,14 +38,38 @@ struct Output {
   std::string error = {};  // a line for standard error instead of any output
 };
 
-// `vesk-grammar parse`: what vesk-parse shows, or the JSON form.
-Output parse_words(const engine::MatchedLevel& parse) {
-  std::vector<std::string_view> args{kVesk.name};
+// The words after `parse`, behind the program name `program`.
+std::vector<std::string_view> words_of(const engine::MatchedLevel& parse,
+                                       std::string_view program) {
+  std::vector<std::string_view> args{program};
   const engine::MatchedArg* words = parse.find("word");
   if (words != nullptr && words->present) {
     const auto items = parse.list_items(*words);
     args.insert(args.end(), items.begin(), items.end());
   }
+  return args;
+}
+
+// `vesk-grammar parse --model FILE`: the same forms, from the grammar that the model declares.
+Output parse_with_model(const engine::MatchedLevel& parse, std::string_view file) {
+  const tool::ModelReading reading = tool::read_model(std::string(file));
+  if (const auto* error = std::get_if<tool::ModelError>(&reading)) {
+    return {"", 2, tool::describe(*error, file)};
+  }
+  const tool::LoadedGrammar& grammar = *std::get<0>(reading);
+  const auto args = words_of(parse, grammar.root().name);
+  const tool::TreeOutcome outcome = tool::parse_with(grammar.tree(), args);
+  const int status = outcome.failure ? tool::exit_status_of(outcome.failure->kind) : 0;
+  if (parse.find("json")->flag) return {tool::json_of(outcome) + "\n", status};
+  return {tool::text_of(outcome) + "\n", status};
+}
+
+// `vesk-grammar parse`: what vesk-parse shows, or the JSON form.
+Output parse_words(const engine::MatchedLevel& parse) {
+  if (const engine::MatchedArg* model = parse.find("model"); model->present) {
+    return parse_with_model(parse, model->text);
+  }
+  const auto args = words_of(parse, kVesk.name);
   const auto outcome = vesk::cli::parse_cli(args);
   const auto* failure = std::get_if<vesk::cli::ParseFailure>(&outcome);
   const int status = failure != nullptr ? tool::exit_status_of(failure->kind) : 0;
@@ -49,6 +80,50 @@ Output parse_words(const engine::MatchedLevel& parse) {
   }
   const auto& command = std::get<vesk::cli::Cli>(outcome).command;
   return {(command ? vesk::cli::text_form(*command) : "None") + "\n", status};
+}
+
+// `vesk-grammar diff OLD.json [NEW.json]`: the report, exit 1 with a breaking difference that is
+// not accepted.
+Output compare(const engine::MatchedLevel& diff) {
+  const std::string_view format = diff.find("format")->text;
+  if (format != "text" && format != "json" && format != "markdown") {
+    return {
+        "", 2,
+        "--format: \"" + vesk::escape_controls(format) + "\" is not one of text, json, markdown"};
+  }
+  const std::string_view old_file = diff.find("old")->text;
+  const tool::ModelReading old_model = tool::read_model(std::string(old_file));
+  if (const auto* error = std::get_if<tool::ModelError>(&old_model)) {
+    return {"", 2, tool::describe(*error, old_file)};
+  }
+  tool::ModelReading new_model;
+  tool::DiffReport report{.old_name = std::string(old_file), .new_name = "the built-in grammar"};
+  const engine::MatchedArg* new_file = diff.find("new");
+  if (new_file->present) {
+    new_model = tool::read_model(std::string(new_file->text));
+    if (const auto* error = std::get_if<tool::ModelError>(&new_model)) {
+      return {"", 2, tool::describe(*error, new_file->text)};
+    }
+    report.new_name = std::string(new_file->text);
+  }
+  std::vector<tool::AcceptEntry> accepts;
+  if (const engine::MatchedArg* accept = diff.find("accept"); accept->present) {
+    auto entries = tool::read_accept_list(std::string(accept->text));
+    if (const auto* error = std::get_if<std::string>(&entries)) {
+      return {"", 2, vesk::displayable_bytes(accept->text) + ": " + *error};
+    }
+    accepts = std::move(std::get<0>(entries));
+  }
+  const tool::LoadedGrammar& old_grammar = *std::get<0>(old_model);
+  const engine::CommandTree new_tree =
+      new_file->present ? std::get<0>(new_model)->tree() : engine::CommandTree(kVesk);
+  report.differences = tool::differences_between(old_grammar.root(), new_tree.root());
+  tool::find_witnesses(report.differences, old_grammar.tree(), new_tree);
+  report.stale = tool::apply_accepts(accepts, report.differences);
+  const int status = report.unaccepted_breaks() == 0 ? 0 : 1;
+  if (format == "json") return {tool::json_report(report), status};
+  if (format == "markdown") return {tool::markdown_report(report), status};
+  return {tool::text_report(report), status};
 }
 
 Output run(const engine::MatchedLevel& chosen) {
@@ -66,6 +141,8 @@ Output run(const engine::MatchedLevel& chosen) {
     return {tool::man_page(tool::reference_of(kVesk), *date)};
   }
   if (name == "markdown") return {tool::markdown_reference(tool::reference_of(kVesk))};
+  if (name == "model") return {tool::model_document(kVesk)};
+  if (name == "diff") return compare(chosen);
   return parse_words(chosen);
 }
 

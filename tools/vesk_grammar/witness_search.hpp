@@ -1,0 +1,25 @@
+// Witnesses of breaking differences: command lines made from the old grammar that the old grammar
+// accepts (a record, help or its version) and the new one refuses or reads otherwise, each checked
+// by running both grammars. A difference for which no such line is found stays without a witness
+// (suspected, not proven). Lines that break where no declared difference says so are reported too.
+#pragma once
+
+#include <vector>
+
+#include "cli/engine/matcher.hpp"
+#include "grammar_diff.hpp"
+
+namespace vesk::grammar_tool {
+
+// Gives each breaking difference the first witness found for it, and adds a breaking difference
+// (rule "reads-otherwise") for each old command where a line breaks that no difference found.
+void find_witnesses(std::vector<Difference>& differences, cli::engine::CommandTree old_tree,
+                    cli::engine::CommandTree new_tree);
+
+// The command lines that the search tries for the command at `names` of `root`, the program name
+// first: the command with its required arguments, then with each argument given in every form
+// with values of its type. Also what tests run both through vesk's records and through a model.
+std::vector<std::vector<std::string>> probe_lines(const cli::engine::CommandSpec& root,
+                                                  const std::vector<std::string>& names);
+
+}  // namespace vesk::grammar_tool
