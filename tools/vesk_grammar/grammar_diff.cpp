@@ -236,6 +236,24 @@ class Comparison {
           written(*first) + " and " + written(*second) + " may now be given together.", names);
     }
     positional_order(o, n, names, path);
+    named_order(o, n, names, path);
+  }
+
+  // The options and flags that both declare, listed in another order in help and records.
+  void named_order(const CommandSpec& o, const CommandSpec& n,
+                   const std::vector<std::string>& names, const std::string& path) {
+    const auto common_named = [](const CommandSpec& from, const CommandSpec& other) {
+      std::vector<std::string_view> ids;
+      for (const ArgSpec& arg : from.args) {
+        const ArgSpec* there = find_argument(other, arg.id);
+        if (arg.is_named() && there != nullptr && there->is_named()) ids.push_back(arg.id);
+      }
+      return ids;
+    };
+    if (common_named(o, n) != common_named(n, o)) {
+      add(Impact::Cosmetic, "options-reordered", path,
+          "The options and flags are listed in another order.", names);
+    }
   }
 
   // A removed argument and an added one of the same form and type in the same command: read as

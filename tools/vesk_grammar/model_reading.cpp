@@ -261,7 +261,7 @@ class ModelReader {
              "the root command takes no arguments: a parse's record is the "
              "subcommand it chooses");
     }
-    if (grammar_.root_.version != grammar_.vesk_version_) {
+    if (!grammar_.root_.version.empty() && grammar_.root_.version != grammar_.vesk_version_) {
       refuse("root.version", "differs from vesk_version");
     }
   }

@@ -124,6 +124,8 @@ std::string FieldValue::meaning() const {
     case Kind::Text:
       return text;
     case Kind::List: {
+      // One item means what a single value of that text means.
+      if (items.size() == 1) return items.front();
       std::string joined;
       for (const std::string& item : items) joined += cli::text_form(std::string_view(item));
       return joined;

@@ -247,12 +247,20 @@ std::vector<Candidate> candidates_for(const CommandSpec& old_root, const Differe
 }
 
 // The outcome as a witness shows it: the record's text form, or the failure's kind and the first
-// line of its message.
+// paragraph of its message on one line.
 std::string shown(const TreeOutcome& outcome) {
   if (outcome.is_record()) return escape_controls(text_of(outcome));
-  const std::string& message = outcome.failure->message;
-  return std::string(cli::to_string(outcome.failure->kind)) + ": " +
-         escape_controls(message.substr(0, message.find('\n')));
+  const std::string& whole = outcome.failure->message;
+  std::string message;
+  for (std::size_t at = 0; at < whole.size() && whole.compare(at, 2, "\n\n") != 0; ++at) {
+    if (whole[at] != '\n') {
+      message += whole[at];
+      continue;
+    }
+    message += ' ';
+    while (at + 1 < whole.size() && whole[at + 1] == ' ') ++at;
+  }
+  return std::string(cli::to_string(outcome.failure->kind)) + ": " + escape_controls(message);
 }
 
 class Runner {
