@@ -67,13 +67,14 @@ TEST(ReadmeExamplesTest, TheCompatibilityReportIsWhatDiffPrints) {
   const std::size_t filter_end = section.find("' docs/models/vesk-1.10.21.json > new.json\n", jq);
   ASSERT_NE(filter_end, std::string::npos);
   const std::size_t report_begin = section.find("```text\n") + 8;
-  const std::string report = section.substr(report_begin, section.find("```\n", report_begin) - report_begin);
+  const std::string report =
+      section.substr(report_begin, section.find("```\n", report_begin) - report_begin);
 
   e2e::ScratchDirectory work;
-  const ProcessOutcome edited = run_program(
-      {"jq", "-L", VESK_COMPATIBILITY_DIR, section.substr(filter_begin, filter_end - filter_begin),
-       VESK_COMMITTED_MODEL},
-      work.path());
+  const ProcessOutcome edited =
+      run_program({"jq", "-L", VESK_COMPATIBILITY_DIR,
+                   section.substr(filter_begin, filter_end - filter_begin), VESK_COMMITTED_MODEL},
+                  work.path());
   ASSERT_EQ(edited.exit_status, 0) << edited.err;
   const auto new_model = work.path() / "new.json";
   write_file(new_model, edited.out);
@@ -82,8 +83,7 @@ TEST(ReadmeExamplesTest, TheCompatibilityReportIsWhatDiffPrints) {
   // The README names the files as a command in the project's directory does.
   std::string out = diff.out;
   const std::string first_line = out.substr(0, out.find('\n'));
-  out.replace(0, first_line.size(),
-              "Comparing docs/models/vesk-1.10.21.json with new.json");
+  out.replace(0, first_line.size(), "Comparing docs/models/vesk-1.10.21.json with new.json");
   EXPECT_EQ(out, report);
 }
 

@@ -97,6 +97,12 @@ std::string stale_line(const AcceptEntry& entry) {
          escape_controls(entry.path) + " matches no difference";
 }
 
+std::string search_note() {
+  return "The witness search stopped at its limit of " + std::to_string(kMaxWitnessLines) +
+         " command lines: the differences after it have no witness, and no other break was looked "
+         "for.";
+}
+
 }  // namespace
 
 std::size_t DiffReport::unaccepted_breaks() const {
@@ -132,8 +138,10 @@ std::string text_report(const DiffReport& report) {
       out += "  no command line made from the old grammar shows it\n";
     }
   });
-  for (const AcceptEntry& entry : report.stale)
+  for (const AcceptEntry& entry : report.stale) {
     out += "\nstale accept entry: " + stale_line(entry) + "\n";
+  }
+  if (report.search_stopped) out += "\n" + search_note() + "\n";
   return out + "\n" + summary(report) + ".\n";
 }
 
@@ -189,7 +197,10 @@ std::string json_report(const DiffReport& report) {
     append_json_string(out, report.stale[i].path);
     out += "}";
   }
-  out += "], \"summary\": {\"breaking\": " + std::to_string(count(report, Impact::Breaking)) +
+  out += "], \"witness_lines_run\": " + std::to_string(report.lines_run);
+  out += ", \"search_stopped_at_limit\": ";
+  out += report.search_stopped ? "true" : "false";
+  out += ", \"summary\": {\"breaking\": " + std::to_string(count(report, Impact::Breaking)) +
          ", \"proven\": " + std::to_string(proven(report)) +
          ", \"unaccepted_breaking\": " + std::to_string(report.unaccepted_breaks()) +
          ", \"compatible\": " + std::to_string(count(report, Impact::Compatible)) +
@@ -240,6 +251,7 @@ std::string markdown_report(const DiffReport& report) {
              "\nnew: " + d.witness->new_outcome + "\n```\n";
     }
   }
+  if (report.search_stopped) out += "\n" + search_note() + "\n";
   if (!report.stale.empty()) {
     out += "\n### Stale accept entries\n\n";
     for (const AcceptEntry& entry : report.stale) out += "- " + cell(stale_line(entry)) + "\n";

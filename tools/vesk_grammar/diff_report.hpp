@@ -13,6 +13,7 @@
 
 #include "accept_list.hpp"
 #include "grammar_diff.hpp"
+#include "witness_search.hpp"
 
 namespace vesk::grammar_tool {
 
@@ -21,6 +22,8 @@ struct DiffReport {
   std::string new_name = {};
   std::vector<Difference> differences = {};
   std::vector<AcceptEntry> stale = {};
+  std::size_t lines_run = 0;    // the command lines that the witness search ran
+  bool search_stopped = false;  // it stopped at its limit
 
   // Breaking differences that the accept list does not name: the comparison fails with any.
   std::size_t unaccepted_breaks() const;

@@ -118,7 +118,10 @@ Output compare(const engine::MatchedLevel& diff) {
   const engine::CommandTree new_tree =
       new_file->present ? std::get<0>(new_model)->tree() : engine::CommandTree(kVesk);
   report.differences = tool::differences_between(old_grammar.root(), new_tree.root());
-  tool::find_witnesses(report.differences, old_grammar.tree(), new_tree);
+  const tool::WitnessSearch search =
+      tool::find_witnesses(report.differences, old_grammar.tree(), new_tree);
+  report.lines_run = search.lines_run;
+  report.search_stopped = search.stopped_at_limit;
   report.stale = tool::apply_accepts(accepts, report.differences);
   const int status = report.unaccepted_breaks() == 0 ? 0 : 1;
   if (format == "json") return {tool::json_report(report), status};

@@ -1,6 +1,7 @@
 #include "witness_search.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -265,10 +266,18 @@ std::string shown(const TreeOutcome& outcome) {
 
 class Runner {
  public:
-  Runner(CommandTree old_tree, CommandTree new_tree) : old_(old_tree), new_(new_tree) {}
+  Runner(CommandTree old_tree, CommandTree new_tree, std::size_t max_lines)
+      : old_(old_tree), new_(new_tree), max_lines_(max_lines) {}
 
-  // The witness that `line` is, or nothing.
-  std::optional<Witness> witness(const Words& line) const {
+  WitnessSearch progress() const { return search_; }
+
+  // The witness that `line` is, or nothing; nothing at all once the limit is reached.
+  std::optional<Witness> witness(const Words& line) {
+    if (search_.lines_run >= max_lines_) {
+      search_.stopped_at_limit = true;
+      return std::nullopt;
+    }
+    ++search_.lines_run;
     const std::vector<std::string_view> args(line.begin(), line.end());
     const TreeOutcome before = parse_with(old_, args);
     if (!accepted(before)) return std::nullopt;
@@ -277,7 +286,7 @@ class Runner {
     return Witness{line, shown(before), shown(after)};
   }
 
-  std::optional<Witness> first_witness(const std::vector<Candidate>& candidates) const {
+  std::optional<Witness> first_witness(const std::vector<Candidate>& candidates) {
     for (const Candidate& candidate : candidates) {
       if (candidate.control && witness(*candidate.control)) continue;
       if (auto found = witness(candidate.line)) return found;
@@ -297,6 +306,8 @@ class Runner {
 
   CommandTree old_;
   CommandTree new_;
+  std::size_t max_lines_;
+  WitnessSearch search_;
 };
 
 void every_command(const CommandSpec& command, std::vector<std::string>& names,
@@ -341,41 +352,48 @@ std::vector<std::vector<std::string>> probe_lines(const CommandSpec& root,
   return lines;
 }
 
-void find_witnesses(std::vector<Difference>& differences, CommandTree old_tree,
-                    CommandTree new_tree) {
-  const Runner runner(old_tree, new_tree);
-  // A line of a command passes through its parents and the subcommands it requires, so a break
-  // declared at any of those may show on it.
-  std::vector<std::vector<std::string>> explained;
-  for (Difference& difference : differences) {
-    if (difference.impact != Impact::Breaking) continue;
-    difference.witness = runner.first_witness(candidates_for(old_tree.root(), difference));
-    if (difference.argument != "version") explained.push_back(difference.command_path);
-  }
+WitnessSearch find_witnesses(std::vector<Difference>& differences, CommandTree old_tree,
+                             CommandTree new_tree, std::size_t max_lines) {
+  Runner runner(old_tree, new_tree, max_lines);
+  // A line of a command passes through its parents and the subcommands it requires, so a
+  // difference declared at any of those may show on it.
   const auto related = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
     const std::size_t common = std::min(a.size(), b.size());
     return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), b.begin());
   };
+  std::vector<std::vector<std::string>> explained;
+  std::vector<std::vector<std::string>> changed;
+  for (Difference& difference : differences) {
+    // A cosmetic difference moves nothing about parsing.
+    if (difference.impact != Impact::Cosmetic) changed.push_back(difference.command_path);
+    if (difference.impact != Impact::Breaking) continue;
+    difference.witness = runner.first_witness(candidates_for(old_tree.root(), difference));
+    if (difference.argument != "version") explained.push_back(difference.command_path);
+  }
+  const auto any_related = [&](const auto& paths, const std::vector<std::string>& command) {
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const auto& path) { return related(path, command); });
+  };
   std::vector<std::vector<std::string>> commands;
   std::vector<std::string> names;
   every_command(old_tree.root(), names, commands);
+  std::vector<Difference> unexplained;
   for (const std::vector<std::string>& command : commands) {
-    const std::string path = joined(command, old_tree.root().name);
-    if (std::any_of(explained.begin(), explained.end(),
-                    [&](const auto& declared) { return related(declared, command); })) {
-      continue;
-    }
+    if (!any_related(changed, command) || any_related(explained, command)) continue;
     if (auto witness = runner.first_witness(sweep_of(old_tree.root(), command))) {
-      differences.push_back(Difference{
+      unexplained.push_back(Difference{
           .impact = Impact::Breaking,
           .rule = "reads-otherwise",
-          .path = path,
+          .path = joined(command, old_tree.root().name),
           .sentence = "A command line of the old grammar is refused or read otherwise, and no "
                       "declared difference accounts for it.",
           .command_path = command,
           .witness = std::move(witness)});
     }
   }
+  differences.insert(differences.end(), std::make_move_iterator(unexplained.begin()),
+                     std::make_move_iterator(unexplained.end()));
+  return runner.progress();
 }
 
 }  // namespace vesk::grammar_tool
