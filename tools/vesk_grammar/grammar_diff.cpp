@@ -327,7 +327,7 @@ class Comparison {
                                                   : "default-changed";
       add(Impact::Breaking, rule, here,
           "The default of the " + what + " is now " + shown(n.default_value) + ", where it was " +
-              shown(o.default_value) + "; a command line without it is read otherwise.",
+              shown(o.default_value) + "; a command line without it gets the new default.",
           names, id);
     }
     if (value_name_of(o) != value_name_of(n) && o.takes_value() && n.takes_value()) {
