@@ -56,6 +56,29 @@ TEST(CompatibilityReportTest, BadModelsAreOneErrorLineWithStatus2) {
   expect_one_error_line(run_tool({"diff", "--format", "yaml", good}), "--format: ");
 }
 
+TEST(CompatibilityReportTest, ParseWithTheModelPrintsWhatTheBuiltInGrammarPrints) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"live", "start", "waffle", "--period", "600"},
+        {"--", "--version"},
+        {"live", "strat"},
+        {"new-alarm", "me", "10m", "--message-file", "/tmp/\xff", "a"},
+        {"help", "send"}}) {
+    for (const bool json : {false, true}) {
+      std::vector<std::string> builtin{"parse"};
+      if (json) builtin.push_back("--json");
+      std::vector<std::string> with_model = builtin;
+      with_model.insert(with_model.begin() + 1, {"--model", VESK_COMMITTED_MODEL});
+      builtin.insert(builtin.end(), words.begin(), words.end());
+      with_model.insert(with_model.end(), words.begin(), words.end());
+      const ProcessOutcome expected = run_tool(builtin);
+      const ProcessOutcome outcome = run_tool(with_model);
+      EXPECT_EQ(outcome.out, expected.out) << words.front();
+      EXPECT_EQ(outcome.err, expected.err);
+      EXPECT_EQ(outcome.exit_status, expected.exit_status);
+    }
+  }
+}
+
 TEST(CompatibilityReportTest, AcceptedBreaksPassUnintendedOnesFailStaleEntriesAreShown) {
   e2e::ScratchDirectory work;
   const std::string old_model = (work.path() / "old.json").string();

@@ -162,6 +162,11 @@ std::vector<BadModel> bad_models() {
        "root \"vesk\"", "unknown member \"colour\""},
       {"control_byte_in_name", edited(R"("name": "setup")", R"("name": "se\u0007tup")"),
        "root \"vesk\".subcommands[0].name", "a control character"},
+      {"control_bytes_in_help", edited(R"("about": "Register)", R"("about": "\u001b[2JRegister)"),
+       "root \"vesk\".subcommands[0] \"setup\".about", "holds a control character"},
+      {"line_break_in_a_default", edited(R"("default": "listen")", R"("default": "lis\nten")"),
+       "root \"vesk\".subcommands[0] \"setup\".arguments[1] \"mode\".default",
+       "holds a control character"},
       {"non_utf8_in_help",
        edited(R"("about": "Register)",
               "\"about\": \"Reg\xff"

@@ -253,7 +253,7 @@ class ModelReader {
                                                 ", newer than this vesk-grammar reads (" +
                                                 std::to_string(kModelSchemaVersion) + ")");
     }
-    grammar_.vesk_version_ = keep(top.text("vesk_version"));
+    grammar_.vesk_version_ = keep(shown_text(top, "vesk_version"));
     grammar_.root_ = read_command(top.member("root"), "root", 1);
     top.finish();
     if (!grammar_.root_.args.empty()) {
@@ -268,6 +268,21 @@ class ModelReader {
 
  private:
   std::string_view keep(std::string text) { return grammar_.texts_.emplace_back(std::move(text)); }
+
+  // A text that help, messages and reports show as it is: no control character may reach a
+  // terminal through it.
+  static std::optional<std::string> shown_optional_text(ObjectReader& object,
+                                                        std::string_view key) {
+    auto text = object.optional_text(key);
+    if (text && escape_controls(*text) != *text) {
+      refuse(object.path_of(key), "holds a control character");
+    }
+    return text;
+  }
+  static std::string shown_text(ObjectReader& object, std::string_view key) {
+    object.typed(key, &Json::is_string, "a string");
+    return *shown_optional_text(object, key);
+  }
 
   std::string_view name_member(ObjectReader& object, std::string_view key) {
     std::string name = object.text(key);
@@ -301,8 +316,8 @@ class ModelReader {
       aliases.push_back(keep(std::move(alias)));
     }
     command.aliases = keep_list(grammar_.alias_lists_, std::move(aliases));
-    command.about_text = keep(named.text("about"));
-    if (const auto version = named.optional_text("version")) {
+    command.about_text = keep(shown_text(named, "about"));
+    if (const auto version = shown_optional_text(named, "version")) {
       if (version->empty())
         refuse(named.path_of("version"),
                "is empty: a command without a "
@@ -430,7 +445,7 @@ class ModelReader {
     if (const auto other = object.optional_text("conflicts_with")) {
       arg.conflicts_with = keep(*other);
     }
-    arg.help_text = keep(object.text("help"));
+    arg.help_text = keep(shown_text(object, "help"));
     const Json& at = object.member("position");
     if (arg.is_named() ? !at.is_null()
                        : !(at.is_number_unsigned() && at.get<std::uint64_t>() == position)) {
@@ -494,7 +509,7 @@ class ModelReader {
   }
 
   void read_default(ObjectReader& object, ArgSpec& arg) {
-    const auto value = object.optional_text("default");
+    const auto value = shown_optional_text(object, "default");
     if (!value) return;
     const std::string where = object.path_of("default");
     if (arg.form == ArgForm::Flag || arg.form == ArgForm::List) {
