@@ -150,9 +150,17 @@ TEST(CompatibilityReportTest, AcceptListsThatAreNotListsAreRefused) {
 TEST(CompatibilityReportTest, HostileNamesStayInsideTheirMarkdownCells) {
   e2e::ScratchDirectory work;
   const std::string old_model = (work.path() / "old.json").string();
-  write_file(old_model, model_with(R"("name": "whoami")", R"("name": "who|am`i")"));
+  std::string model = model_with(R"("name": "whoami")", R"("name": "who|am`i")");
+  const std::size_t at = model.find(R"("id": "target")");
+  model.replace(model.find(R"("help": "")", at), 10, R"("help": "*old*")");
+  write_file(old_model, model);
   const ProcessOutcome outcome = run_tool({"diff", "--format", "markdown", old_model});
   EXPECT_EQ(outcome.exit_status, 1) << outcome.err;
+  // A sentence that names <TARGET> is not read as an HTML tag.
+  EXPECT_NE(outcome.out.find("| `help-changed` | `send <TARGET>` | The help text of the "
+                             "positional argument &lt;TARGET&gt; changed. | cosmetic |"),
+            std::string::npos)
+      << outcome.out;
   EXPECT_NE(outcome.out.find("| `command-removed` | `who\\|am'i` |"), std::string::npos)
       << outcome.out;
   EXPECT_NE(outcome.out.find("$ vesk 'who|am`i'\n"), std::string::npos) << outcome.out;

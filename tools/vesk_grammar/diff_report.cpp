@@ -210,9 +210,9 @@ std::string json_report(const DiffReport& report) {
 
 namespace {
 
-// Text inside a Markdown table cell or inline code: no line break, no "|" and no backquote that
-// would end it.
-std::string cell(std::string_view text) {
+// Text inside inline code, which may stand in a table cell: no line break, no "|" and no
+// backquote that would end it.
+std::string code(std::string_view text) {
   std::string out;
   for (const char c : escape_controls(text)) {
     if (c == '|') {
@@ -226,12 +226,33 @@ std::string cell(std::string_view text) {
   return out;
 }
 
+// Prose in a table cell or a list item: also no "<" or "&" that a renderer would read as markup
+// (a sentence names "<TARGET>"), no "*", "_" or "[" that it would read as emphasis or a link.
+std::string prose(std::string_view text) {
+  std::string out;
+  for (const char c : code(text)) {
+    if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '&') {
+      out += "&amp;";
+    } else if (c == '*' || c == '_' || c == '[' || c == ']') {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string markdown_report(const DiffReport& report) {
   std::string out = "## Grammar compatibility\n\n";
-  out += "`" + cell(displayable_bytes(report.old_name)) + "` compared with `" +
-         cell(displayable_bytes(report.new_name)) + "`: " + summary(report) + ".\n";
+  out += "`" + code(displayable_bytes(report.old_name)) + "` compared with `" +
+         code(displayable_bytes(report.new_name)) + "`: " + summary(report) + ".\n";
   for (const Impact impact : kImpacts) {
     if (count(report, impact) == 0) continue;
     out += "\n### " + std::string(impact_name(impact)) + "\n\n";
@@ -240,13 +261,13 @@ std::string markdown_report(const DiffReport& report) {
       if (d.impact != impact) continue;
       std::string status = status_of(d);
       if (!d.accepted_reason.empty()) status += ": " + d.accepted_reason;
-      out += "| `" + cell(d.rule) + "` | `" + cell(d.path) + "` | " + cell(d.sentence) + " | " +
-             cell(status) + " |\n";
+      out += "| `" + code(d.rule) + "` | `" + code(d.path) + "` | " + prose(d.sentence) + " | " +
+             prose(status) + " |\n";
     }
     if (impact != Impact::Breaking) continue;
     for (const Difference& d : report.differences) {
       if (d.impact != impact || !d.witness) continue;
-      out += "\nWitness of `" + cell(d.rule) + "` at `" + cell(d.path) + "`:\n\n";
+      out += "\nWitness of `" + code(d.rule) + "` at `" + code(d.path) + "`:\n\n";
       out += "```console\n$ " + shell_line(d.witness->words) + "\nold: " + d.witness->old_outcome +
              "\nnew: " + d.witness->new_outcome + "\n```\n";
     }
@@ -254,7 +275,7 @@ std::string markdown_report(const DiffReport& report) {
   if (report.search_stopped) out += "\n" + search_note() + "\n";
   if (!report.stale.empty()) {
     out += "\n### Stale accept entries\n\n";
-    for (const AcceptEntry& entry : report.stale) out += "- " + cell(stale_line(entry)) + "\n";
+    for (const AcceptEntry& entry : report.stale) out += "- " + prose(stale_line(entry)) + "\n";
   }
   return out;
 }
