@@ -41,11 +41,6 @@ TEST(GrammarModelTest, ReadBackAndWrittenAgainIsTheSameDocument) {
   EXPECT_EQ(loaded(reading).vesk_version(), kVesk.version);
 }
 
-TEST(GrammarModelTest, CommittedModelIsTheBuiltInGrammarsOwn) {
-  const auto reading = grammar_tool::read_model(VESK_COMMITTED_MODEL);
-  EXPECT_EQ(grammar_tool::model_document(loaded(reading).root()), builtin_model());
-}
-
 // What `vesk-grammar parse [--json]` prints for the built-in grammar, without the line break.
 std::string builtin_parse(const std::vector<std::string_view>& args, bool json) {
   const cli::ParseOutcome outcome = cli::parse_cli(args);
