@@ -57,6 +57,11 @@ TEST(CompatibilityReportTest, BadModelsAreOneErrorLineWithStatus2) {
 }
 
 TEST(CompatibilityReportTest, ParseWithTheModelPrintsWhatTheBuiltInGrammarPrints) {
+  e2e::ScratchDirectory work;
+  const std::string model = (work.path() / "model.json").string();
+  const ProcessOutcome written = run_tool({"model"});
+  ASSERT_EQ(written.exit_status, 0);
+  write_file(model, written.out);
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"live", "start", "waffle", "--period", "600"},
         {"--", "--version"},
@@ -67,7 +72,7 @@ TEST(CompatibilityReportTest, ParseWithTheModelPrintsWhatTheBuiltInGrammarPrints
       std::vector<std::string> builtin{"parse"};
       if (json) builtin.push_back("--json");
       std::vector<std::string> with_model = builtin;
-      with_model.insert(with_model.begin() + 1, {"--model", VESK_COMMITTED_MODEL});
+      with_model.insert(with_model.begin() + 1, {"--model", model});
       builtin.insert(builtin.end(), words.begin(), words.end());
       with_model.insert(with_model.end(), words.begin(), words.end());
       const ProcessOutcome expected = run_tool(builtin);
