@@ -202,7 +202,7 @@ class Comparison {
         }
         continue;
       }
-      argument_pair(old_arg, *new_arg, o, n, names, here);
+      argument_pair(old_arg, *new_arg, names, here);
     }
     for (const ArgSpec& new_arg : n.args) {
       if (find_argument(o, new_arg.id) != nullptr || renamed_to.contains(new_arg.id)) continue;
@@ -267,8 +267,7 @@ class Comparison {
     return nullptr;
   }
 
-  void argument_pair(const ArgSpec& o, const ArgSpec& n, const CommandSpec& old_command,
-                     const CommandSpec& new_command, const std::vector<std::string>& names,
+  void argument_pair(const ArgSpec& o, const ArgSpec& n, const std::vector<std::string>& names,
                      const std::string& here) {
     const std::string id(o.id);
     const std::string what = kind_of(o) + " " + written(o);
@@ -338,8 +337,6 @@ class Comparison {
       add(Impact::Cosmetic, "help-changed", here, "The help text of the " + what + " changed.",
           names);
     }
-    (void)old_command;
-    (void)new_command;
   }
 
   void positional_order(const CommandSpec& o, const CommandSpec& n,

@@ -1,5 +1,6 @@
-// vesk-grammar: completions, manual page, Markdown reference and JSON parses of vesk, all from
-// vesk's command table. Its own command line is matched by the same engine as vesk's.
+// vesk-grammar: completions, manual page, Markdown reference, JSON parses and the model of vesk,
+// all from vesk's command table, and comparisons of models. Its own command line is matched by
+// the same engine as vesk's.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -8,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "accept_list.hpp"
 #include "cli/engine/matcher.hpp"
 #include "cli/text_form.hpp"
-#include "common/control_escapes.hpp"
 #include "completion_scripts.hpp"
-#include "diff_report.hpp"
+#include "diff_command.hpp"
 #include "grammar_model.hpp"
 #include "json_form.hpp"
 #include "model_reading.hpp"
@@ -24,7 +23,6 @@
 #include "tool_command.hpp"
 #include "tree_parse.hpp"
 #include "vesk/grammar.hpp"
-#include "witness_search.hpp"
 
 namespace {
 
@@ -32,11 +30,7 @@ namespace engine = vesk::cli::engine;
 namespace tool = vesk::grammar_tool;
 using vesk::cli::grammar::kVesk;
 
-struct Output {
-  std::string text;
-  int status = 0;
-  std::string error = {};  // a line for standard error instead of any output
-};
+using tool::Output;
 
 // The words after `parse`, behind the program name `program`.
 std::vector<std::string_view> words_of(const engine::MatchedLevel& parse,
@@ -82,53 +76,6 @@ Output parse_words(const engine::MatchedLevel& parse) {
   return {(command ? vesk::cli::text_form(*command) : "None") + "\n", status};
 }
 
-// `vesk-grammar diff OLD.json [NEW.json]`: the report, exit 1 with a breaking difference that is
-// not accepted.
-Output compare(const engine::MatchedLevel& diff) {
-  const std::string_view format = diff.find("format")->text;
-  if (format != "text" && format != "json" && format != "markdown") {
-    return {
-        "", 2,
-        "--format: \"" + vesk::escape_controls(format) + "\" is not one of text, json, markdown"};
-  }
-  const std::string_view old_file = diff.find("old")->text;
-  const tool::ModelReading old_model = tool::read_model(std::string(old_file));
-  if (const auto* error = std::get_if<tool::ModelError>(&old_model)) {
-    return {"", 2, tool::describe(*error, old_file)};
-  }
-  tool::ModelReading new_model;
-  tool::DiffReport report{.old_name = std::string(old_file), .new_name = "the built-in grammar"};
-  const engine::MatchedArg* new_file = diff.find("new");
-  if (new_file->present) {
-    new_model = tool::read_model(std::string(new_file->text));
-    if (const auto* error = std::get_if<tool::ModelError>(&new_model)) {
-      return {"", 2, tool::describe(*error, new_file->text)};
-    }
-    report.new_name = std::string(new_file->text);
-  }
-  std::vector<tool::AcceptEntry> accepts;
-  if (const engine::MatchedArg* accept = diff.find("accept"); accept->present) {
-    auto entries = tool::read_accept_list(std::string(accept->text));
-    if (const auto* error = std::get_if<std::string>(&entries)) {
-      return {"", 2, vesk::displayable_bytes(accept->text) + ": " + *error};
-    }
-    accepts = std::move(std::get<0>(entries));
-  }
-  const tool::LoadedGrammar& old_grammar = *std::get<0>(old_model);
-  const engine::CommandTree new_tree =
-      new_file->present ? std::get<0>(new_model)->tree() : engine::CommandTree(kVesk);
-  report.differences = tool::differences_between(old_grammar.root(), new_tree.root());
-  const tool::WitnessSearch search =
-      tool::find_witnesses(report.differences, old_grammar.tree(), new_tree);
-  report.lines_run = search.lines_run;
-  report.search_stopped = search.stopped_at_limit;
-  report.stale = tool::apply_accepts(accepts, report.differences);
-  const int status = report.unaccepted_breaks() == 0 ? 0 : 1;
-  if (format == "json") return {tool::json_report(report), status};
-  if (format == "markdown") return {tool::markdown_report(report), status};
-  return {tool::text_report(report), status};
-}
-
 Output run(const engine::MatchedLevel& chosen) {
   const std::string_view name = chosen.name();
   if (name == "completion") {
@@ -145,7 +92,7 @@ Output run(const engine::MatchedLevel& chosen) {
   }
   if (name == "markdown") return {tool::markdown_reference(tool::reference_of(kVesk))};
   if (name == "model") return {tool::model_document(kVesk)};
-  if (name == "diff") return compare(chosen);
+  if (name == "diff") return tool::compare_grammars(chosen);
   return parse_words(chosen);
 }
 
