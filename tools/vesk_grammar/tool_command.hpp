@@ -72,7 +72,9 @@ inline constexpr engine::CommandSpec kToolCommands[] = {
 
 inline constexpr engine::CommandSpec kVeskGrammar =
     engine::command("vesk-grammar")
-        .about("Completions, manual and machine-readable parses of vesk, from its command table")
+        .about(
+            "Completions, manual, machine-readable parses and the grammar model of vesk, from its "
+            "command table, and compatibility reports between two grammars")
         .with_version(cli::grammar::kVesk.version)
         .require_subcommand()
         .with_subcommands(kToolCommands);
