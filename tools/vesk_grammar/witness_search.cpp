@@ -222,6 +222,9 @@ std::vector<Candidate> candidates_for(const CommandSpec& old_root, const Differe
                       difference.command_path.end());
     if (difference.rule == "help-when-empty-added" || difference.rule == "subcommand-required") {
       plain(names_only);
+      // "--" ends the options and names no subcommand: a word, so no help when empty.
+      names_only.emplace_back("--");
+      if (difference.rule == "subcommand-required") plain(names_only);
     }
     plain(maker.line(difference.argument, maker.positionals(), {}));
     return candidates;
