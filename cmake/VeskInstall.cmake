@@ -47,8 +47,9 @@ function(vesk_install_man_page page generator)
   endif()
 endfunction()
 
-# The discovery module, for this project's own tests.
+# The discovery and compatibility modules, for this project's own tests.
 include(${CMAKE_CURRENT_LIST_DIR}/CliParseDiscoverCases.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/CliParseCheckCompatibility.cmake)
 
 # Called once every executable has been declared: the package's config, version and target files,
 # installed and also written into the build tree, where find_package(vesk_cli_parse) finds them
@@ -76,7 +77,7 @@ function(vesk_install_package)
   # The static libraries serve consumers of this architecture only.
   write_basic_package_version_file("${PROJECT_BINARY_DIR}/vesk_cli_parse-config-version.cmake"
     COMPATIBILITY SameMajorVersion)
-  foreach(module CliParseDiscoverCases.cmake CliParseAddCases.cmake)
+  foreach(module CliParseDiscoverCases.cmake CliParseAddCases.cmake CliParseCheckCompatibility.cmake)
     configure_file("${module_dir}/${module}" "${PROJECT_BINARY_DIR}/${module}" COPYONLY)
   endforeach()
   install(FILES
@@ -84,5 +85,6 @@ function(vesk_install_package)
     "${PROJECT_BINARY_DIR}/vesk_cli_parse-config-version.cmake"
     "${module_dir}/CliParseDiscoverCases.cmake"
     "${module_dir}/CliParseAddCases.cmake"
+    "${module_dir}/CliParseCheckCompatibility.cmake"
     DESTINATION ${VESK_PACKAGE_CONFIG_DIR} COMPONENT development)
 endfunction()

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the four fuzz targets with clang, libFuzzer and the address and undefined-behaviour
+# Builds the five fuzz targets with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers, then runs each for a bounded time on a scratch copy of its seed corpus.
 #
 #   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]
 #
 # SECONDS_PER_TARGET defaults to 30; TARGET is any of parse_cli run_options terminfo reports
-# (default: all). The build goes to build/fuzz and the scratch corpora, findings and logs to
+# grammar_model (default: all). The build goes to build/fuzz and the scratch corpora, findings and logs to
 # build/fuzz/work (VESK_FUZZ_BUILD_DIR and VESK_FUZZ_WORK_DIR move them). The scratch corpora are
 # kept between runs, so later runs start from what earlier ones found; fuzz/corpus is only read.
 #
@@ -27,10 +27,12 @@ fi
 shift || true
 
 # Longest input per target: a command line of a few dozen words, a compiled description (the
-# largest installed ones are a few KiB), a page of captured output.
-declare -A max_len=([parse_cli]=512 [run_options]=512 [terminfo]=8192 [reports]=4096)
+# largest installed ones are a few KiB), a page of captured output, vesk's grammar model on one
+# line (27 KiB).
+declare -A max_len=([parse_cli]=512 [run_options]=512 [terminfo]=8192 [reports]=4096
+  [grammar_model]=32768)
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(parse_cli run_options terminfo reports)
+[[ ${#targets[@]} -eq 0 ]] && targets=(parse_cli run_options terminfo reports grammar_model)
 for target in "${targets[@]}"; do
   if [[ -z "${max_len[$target]:-}" ]]; then
     echo "unknown fuzz target: $target (known: ${!max_len[*]})" >&2

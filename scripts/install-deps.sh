@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ncurses-bin ncurses-term libxml2-utils
   bash bash-completion zsh fish groff mandoc man-db ruby-mdl jq
+  # vesk-grammar reads grammar models with it.
+  nlohmann-json3-dev
   # Bazel, offline with Debian's rules_java (tests/bazel); the Debian package and its checks.
   bazel-bootstrap bazel-rules-java dpkg-dev lintian
   # Windows executables, run under Wine (tests/windows).

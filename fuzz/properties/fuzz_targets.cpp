@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "grammar_model_property.hpp"
 #include "parse_cli_property.hpp"
 #include "report_property.hpp"
 #include "run_options_property.hpp"
@@ -12,10 +13,9 @@ namespace vesk::fuzz {
 namespace {
 
 constexpr std::array kTargets{
-    FuzzTarget{"parse_cli", check_parse_cli},
-    FuzzTarget{"run_options", check_run_options},
-    FuzzTarget{"terminfo", check_terminfo},
-    FuzzTarget{"reports", check_reports},
+    FuzzTarget{"parse_cli", check_parse_cli},         FuzzTarget{"run_options", check_run_options},
+    FuzzTarget{"terminfo", check_terminfo},           FuzzTarget{"reports", check_reports},
+    FuzzTarget{"grammar_model", check_grammar_model},
 };
 
 }  // namespace

@@ -320,5 +320,28 @@ TEST(EngineLimits, TreesBeyondTheMatchResultsRoomAreRefused) {
   EXPECT_FALSE(fits_match_limits(kTooWide[0]));
 }
 
+// A tree built while the program runs is held to the same limits, and a tree that fits matches
+// as a declared one does.
+TEST(EngineLimits, TreesBuiltAtRunTimeAreCheckedAgainstTheSameLimits) {
+  const std::vector<CommandSpec> levels(kLevel1, kLevel1 + 1);
+  const CommandSpec too_deep =
+      command("root").with_subcommands(Slice<CommandSpec>(levels.data(), levels.size()));
+  EXPECT_FALSE(CommandTree::checked(too_deep));
+  EXPECT_FALSE(CommandTree::checked(kTooWide[0]));
+
+  const std::vector<ArgSpec> args(std::begin(kGreetArgs), std::end(kGreetArgs));
+  const std::vector<CommandSpec> subcommands = {
+      command("greet").with_args(Slice<ArgSpec>(args.data(), args.size()))};
+  const CommandSpec root =
+      command("tool").with_subcommands(Slice<CommandSpec>(subcommands.data(), subcommands.size()));
+  const auto tree = CommandTree::checked(root);
+  ASSERT_TRUE(tree);
+  const std::vector<std::string_view> words = {"tool", "greet", "bob", "--count", "3"};
+  MatchResult matched;
+  ASSERT_FALSE(match(*tree, words, matched));
+  // What the declared tree makes of the same words.
+  EXPECT_EQ(describe(matched.root(), root), run({"greet", "bob", "--count", "3"}).kind_or_values);
+}
+
 }  // namespace
 }  // namespace vesk::cli::engine

@@ -15,7 +15,9 @@
 #   8. the module works when the package was loaded in another directory (a subproject);
 #   9. cases named like the runner's options are run by name: the failing ones fail, the passing
 #      one passes; a case whose name ends an ignored one's is not skipped; a name with a ";" gets
-#      its own junit file; an ignored case run with --include-ignored that passes is Passed.
+#      its own junit file; an ignored case run with --include-ignored that passes is Passed;
+#  10. cli_parse_check_compatibility: the committed model passes, a grammar that removes an
+#      option fails with the break's witness, and the same break accepted passes.
 # Usage: run.sh BUILD_DIR FIXTURE_RUNNER OPTION_NAMED_RUNNER
 set -euo pipefail
 
@@ -190,6 +192,24 @@ ctest --test-dir "$work/include_ignored" >"$work/include_ignored.log" 2>&1 ||
 expect_line "$work/include_ignored.log" 'fixture\.fixture_ignored \.+ +Passed'
 expect_in "$work/include_ignored.log" "100% tests passed, 0 tests failed out of 4"
 
+# 10. The compatibility test of the package against the committed model.
+model="$here/../../docs/models/vesk-1.10.21.json"
+jq '(.root.subcommands[] | select(.name == "live") | .subcommands[] | select(.name == "start")
+     | .arguments) |= map(select(.id != "period"))' "$model" >"$work/broken.json"
+printf '# removed in this release\nargument-removed | live start --period | replaced by --interval\n' \
+  >"$work/accept.txt"
+configure compatibility -DDOWNSTREAM_SCENARIO=compatibility -DDOWNSTREAM_MODEL="$model" \
+  -DDOWNSTREAM_BROKEN_MODEL="$work/broken.json" -DDOWNSTREAM_ACCEPT="$work/accept.txt"
+if ctest --test-dir "$work/compatibility" -V >"$work/compatibility.log" 2>&1; then
+  fail "ctest passed although a grammar breaks the model" "$work/compatibility.log"
+fi
+expect_line "$work/compatibility.log" 'grammar\.kept \.+ +Passed'
+expect_line "$work/compatibility.log" 'grammar\.broken \.+\*+Failed'
+expect_line "$work/compatibility.log" 'grammar\.accepted \.+ +Passed'
+expect_in "$work/compatibility.log" "witness: vesk live start --period 1 1"
+expect_in "$work/compatibility.log" "breaking, accepted: replaced by --interval"
+
 echo "downstream: 43 cases passed; skipped, expected-stop and labels right; failing listing refused;" \
   "options, POST_BUILD, hostile texts, refusals, re-listing and subproject use right;" \
-  "cases named like options run by name; an ignored case that passes is Passed"
+  "cases named like options run by name; an ignored case that passes is Passed;" \
+  "the compatibility test passes, fails on a break and passes with it accepted"

@@ -59,15 +59,19 @@ std::string vesk_grammar_page(std::string_view version, std::string_view date) {
   auto rejections = std::move(reference.exit_statuses[2].kinds);
   reference.exit_statuses = {
       {0, std::move(informational),
-       "The output was printed: a completion script, the manual page, the reference, a parse that "
-       "is a record, help or the version."},
+       "The output was printed: a completion script, the manual page, the reference, the model, "
+       "a parse that is a record, help or the version, or a comparison without a breaking "
+       "difference that the accept list leaves open."},
       {1,
        {},
        "The output could not be written, or (for man) SOURCE_DATE_EPOCH is set to a value that "
-       "is not a date; the reason is on standard error."},
+       "is not a date, the reason on standard error; or, for diff, the report shows a breaking "
+       "difference that the accept list does not name."},
       {2, std::move(rejections),
        "The command line was rejected, the error and the usage are on standard error; or, for "
-       "parse, vesk's grammar rejected the words, and the failure is printed."},
+       "parse, vesk's grammar rejected the words, and the failure is printed; or a model, the "
+       "value of --format or an accept list is not valid, and one line on standard error says "
+       "what is wrong and where."},
   };
   return grammar_tool::man_page(reference, date);
 }

@@ -59,7 +59,10 @@ std::vector<OptionEntry> options_of(const CommandSpec& command) {
                       .short_name = arg.short_name,
                       .type = arg.type,
                       .help = arg.help_text};
-    if (arg.takes_value()) entry.value_name = cli::engine::value_name(arg.id);
+    if (arg.takes_value()) {
+      entry.value_name = arg.declared_value_name.empty() ? cli::engine::value_name(arg.id)
+                                                         : std::string(arg.declared_value_name);
+    }
     // A conflict holds both ways, whichever argument declared it.
     for (const ArgSpec& other : command.args) {
       if (&other == &arg) continue;

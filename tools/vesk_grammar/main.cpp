@@ -1,5 +1,6 @@
-// vesk-grammar: completions, manual page, Markdown reference and JSON parses of vesk, all from
-// vesk's command table. Its own command line is matched by the same engine as vesk's.
+// vesk-grammar: completions, manual page, Markdown reference, JSON parses and the model of vesk,
+// all from vesk's command table, and comparisons of models. Its own command line is matched by
+// the same engine as vesk's.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,13 +12,17 @@
 #include "cli/engine/matcher.hpp"
 #include "cli/text_form.hpp"
 #include "completion_scripts.hpp"
+#include "diff_command.hpp"
+#include "grammar_model.hpp"
 #include "json_form.hpp"
+#include "model_reading.hpp"
 #include "parse_outcome.hpp"
 #include "process/tool_process.hpp"
 #include "reference_pages.hpp"
 #include "roff/page_date.hpp"
 #include "standard_output.hpp"
 #include "tool_command.hpp"
+#include "tree_parse.hpp"
 #include "vesk/grammar.hpp"
 
 namespace {
@@ -26,20 +31,40 @@ namespace engine = vesk::cli::engine;
 namespace tool = vesk::grammar_tool;
 using vesk::cli::grammar::kVesk;
 
-struct Output {
-  std::string text;
-  int status = 0;
-  std::string error = {};  // a line for standard error instead of any output
-};
+using tool::Output;
 
-// `vesk-grammar parse`: what vesk-parse shows, or the JSON form.
-Output parse_words(const engine::MatchedLevel& parse) {
-  std::vector<std::string_view> args{kVesk.name};
+// The words after `parse`, behind the program name `program`.
+std::vector<std::string_view> words_of(const engine::MatchedLevel& parse,
+                                       std::string_view program) {
+  std::vector<std::string_view> args{program};
   const engine::MatchedArg* words = parse.find("word");
   if (words != nullptr && words->present) {
     const auto items = parse.list_items(*words);
     args.insert(args.end(), items.begin(), items.end());
   }
+  return args;
+}
+
+// `vesk-grammar parse --model FILE`: the same forms, from the grammar that the model declares.
+Output parse_with_model(const engine::MatchedLevel& parse, std::string_view file) {
+  const tool::ModelReading reading = tool::read_model(std::string(file));
+  if (const auto* error = std::get_if<tool::ModelError>(&reading)) {
+    return {"", 2, tool::describe(*error, file)};
+  }
+  const tool::LoadedGrammar& grammar = *std::get<0>(reading);
+  const auto args = words_of(parse, grammar.root().name);
+  const tool::TreeOutcome outcome = tool::parse_with(grammar.tree(), args);
+  const int status = outcome.failure ? tool::exit_status_of(outcome.failure->kind) : 0;
+  if (parse.find("json")->flag) return {tool::json_of(outcome) + "\n", status};
+  return {tool::text_of(outcome) + "\n", status};
+}
+
+// `vesk-grammar parse`: what vesk-parse shows, or the JSON form.
+Output parse_words(const engine::MatchedLevel& parse) {
+  if (const engine::MatchedArg* model = parse.find("model"); model->present) {
+    return parse_with_model(parse, model->text);
+  }
+  const auto args = words_of(parse, kVesk.name);
   const auto outcome = vesk::cli::parse_cli(args);
   const auto* failure = std::get_if<vesk::cli::ParseFailure>(&outcome);
   const int status = failure != nullptr ? tool::exit_status_of(failure->kind) : 0;
@@ -67,6 +92,8 @@ Output run(const engine::MatchedLevel& chosen) {
     return {tool::man_page(tool::reference_of(kVesk), *date)};
   }
   if (name == "markdown") return {tool::markdown_reference(tool::reference_of(kVesk))};
+  if (name == "model") return {tool::model_document(kVesk)};
+  if (name == "diff") return tool::compare_grammars(chosen);
   return parse_words(chosen);
 }
 

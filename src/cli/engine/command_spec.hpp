@@ -21,6 +21,9 @@ class Slice {
   template <std::size_t N>
   constexpr Slice(const std::array<T, N>& items)  // NOLINT: implicit by design
       : data_(items.data()), size_(N) {}
+  // Items that the caller keeps alive and unchanged for as long as the slice is used, such as the
+  // storage of a grammar read while the program runs.
+  constexpr Slice(const T* data, std::size_t size) : data_(data), size_(size) {}
 
   constexpr const T* begin() const { return data_; }
   constexpr const T* end() const { return data_ + size_; }

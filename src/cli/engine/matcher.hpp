@@ -91,16 +91,24 @@ constexpr bool fits_match_limits(const CommandSpec& root) {
 
 static_assert(kHelpCommand.args.size() <= kMaxArgsPerCommand);
 
-// A root command whose tree fits the match result. It is made when the program is compiled, so a
-// tree that is too deep or too wide does not compile, instead of failing a parse.
+// A root command whose tree fits the match result. A declared tree is made when the program is
+// compiled, so a tree that is too deep or too wide does not compile, instead of failing a parse.
 class CommandTree {
  public:
   consteval CommandTree(const CommandSpec& root) : root_(&root) {  // NOLINT: implicit by design
     if (!fits_match_limits(root)) throw "the command tree is deeper or wider than a match holds";
   }
+  // A tree built while the program runs (read from a file): checked against the same limits,
+  // nothing when it does not fit. The tree must outlive every match against it.
+  static std::optional<CommandTree> checked(const CommandSpec& root) {
+    if (!fits_match_limits(root)) return std::nullopt;
+    return CommandTree(root, Checked{});
+  }
   constexpr const CommandSpec& root() const { return *root_; }
 
  private:
+  struct Checked {};
+  constexpr CommandTree(const CommandSpec& root, Checked) : root_(&root) {}
   const CommandSpec* root_;
 };
 
