@@ -87,14 +87,20 @@ compare "emoji and escapes" live context-save me $'\U0001F600' $'\u200b\u0301'
 compare "the help" --help
 compare "a subcommand's help" help live start
 compare "the version" --version
-# vesk-grammar's other outputs, dated by SOURCE_DATE_EPOCH so that both days are one.
+# vesk-grammar's other outputs (dated by SOURCE_DATE_EPOCH, so that both days are one), and the
+# grammar read from the committed model, by a name relative to the working directory.
 export SOURCE_DATE_EPOCH=1700000000
-for words in man markdown "completion bash" "completion zsh" "completion fish"; do
+cd "$root"
+for words in man markdown "completion bash" "completion zsh" "completion fish" model \
+  "diff docs/models/vesk-1.10.21.json" "diff --format markdown docs/models/vesk-1.10.21.json" \
+  "parse --model docs/models/vesk-1.10.21.json live start waffle --period 600" \
+  "parse --model docs/models/vesk-1.10.21.json send" "parse --model no/such/model.json send"; do
   # shellcheck disable=SC2086 # the words are split as a shell would
   same_on_both "vesk-grammar $words" "$linux/tools/vesk_grammar/vesk-grammar" \
     "$windows/tools/vesk_grammar/vesk-grammar.exe" $words
 done
 echo "windows: $compared runs of vesk-parse.exe and vesk-grammar.exe (each word vector through" \
-  "both, and the manual page, the reference and the three completions) give the same output" \
+  "both; the manual page, the reference, the completions, the model, a diff and parses of the" \
+  "committed model) give the same output" \
   "and status under Wine as on Linux"
 echo "windows: run on Linux alone (words that are not valid UTF-8): ${skipped[*]}"

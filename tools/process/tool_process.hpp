@@ -2,6 +2,8 @@
 // as bytes, and a standard output that writes exactly the bytes it is given.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,5 +39,9 @@ void write_standard_streams_unchanged();
 // ending the process with a signal; Windows has neither signal.
 void ignore_file_size_signal();
 void ignore_broken_pipe_signal();
+
+// Opens `file` to read its bytes ("rb"), by its native name, which on Windows is 16-bit text;
+// null with errno set when it cannot be opened.
+std::FILE* open_to_read(const std::filesystem::path& file);
 
 }  // namespace vesk::tool_process

@@ -18,4 +18,8 @@ void ignore_broken_pipe_signal() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+std::FILE* open_to_read(const std::filesystem::path& file) {
+  return std::fopen(file.c_str(), "rb");
+}
+
 }  // namespace vesk::tool_process

@@ -60,4 +60,8 @@ void ignore_file_size_signal() {}
 
 void ignore_broken_pipe_signal() {}
 
+std::FILE* open_to_read(const std::filesystem::path& file) {
+  return _wfopen(file.c_str(), L"rb");
+}
+
 }  // namespace vesk::tool_process

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/utf8.hpp"
+#include "process/tool_process.hpp"
 
 namespace vesk::grammar_tool {
 
@@ -54,7 +55,7 @@ std::variant<std::vector<AcceptEntry>, std::string> accept_entries(std::string_v
 
 std::variant<std::vector<AcceptEntry>, std::string> read_accept_list(
     const std::filesystem::path& file) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  std::FILE* stream = vesk::tool_process::open_to_read(file);
   if (stream == nullptr) return std::string("cannot be opened: ") + std::strerror(errno);
   std::string text;
   char buffer[1 << 14];

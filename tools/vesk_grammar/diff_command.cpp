@@ -6,6 +6,7 @@
 
 #include "accept_list.hpp"
 #include "cli/grammar/vesk_command.hpp"
+#include "cli/path_bytes.hpp"
 #include "common/control_escapes.hpp"
 #include "diff_report.hpp"
 #include "model_reading.hpp"
@@ -24,7 +25,7 @@ Output compare_grammars(const engine::MatchedLevel& diff) {
             "--format: \"" + escape_controls(format) + "\" is not one of text, json, markdown"};
   }
   const std::string_view old_file = diff.find("old")->text;
-  const ModelReading old_model = read_model(std::string(old_file));
+  const ModelReading old_model = read_model(cli::path_from_bytes(old_file));
   if (const auto* error = std::get_if<ModelError>(&old_model)) {
     return {"", 2, describe(*error, old_file)};
   }
@@ -32,7 +33,7 @@ Output compare_grammars(const engine::MatchedLevel& diff) {
   DiffReport report{.old_name = std::string(old_file), .new_name = "the built-in grammar"};
   const engine::MatchedArg* new_file = diff.find("new");
   if (new_file->present) {
-    new_model = read_model(std::string(new_file->text));
+    new_model = read_model(cli::path_from_bytes(new_file->text));
     if (const auto* error = std::get_if<ModelError>(&new_model)) {
       return {"", 2, describe(*error, new_file->text)};
     }
@@ -40,7 +41,7 @@ Output compare_grammars(const engine::MatchedLevel& diff) {
   }
   std::vector<AcceptEntry> accepts;
   if (const engine::MatchedArg* accept = diff.find("accept"); accept->present) {
-    auto entries = read_accept_list(std::string(accept->text));
+    auto entries = read_accept_list(cli::path_from_bytes(accept->text));
     if (const auto* error = std::get_if<std::string>(&entries)) {
       return {"", 2, displayable_bytes(accept->text) + ": " + *error};
     }

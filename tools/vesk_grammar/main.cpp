@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/engine/matcher.hpp"
+#include "cli/path_bytes.hpp"
 #include "cli/text_form.hpp"
 #include "completion_scripts.hpp"
 #include "diff_command.hpp"
@@ -47,7 +48,7 @@ std::vector<std::string_view> words_of(const engine::MatchedLevel& parse,
 
 // `vesk-grammar parse --model FILE`: the same forms, from the grammar that the model declares.
 Output parse_with_model(const engine::MatchedLevel& parse, std::string_view file) {
-  const tool::ModelReading reading = tool::read_model(std::string(file));
+  const tool::ModelReading reading = tool::read_model(vesk::cli::path_from_bytes(file));
   if (const auto* error = std::get_if<tool::ModelError>(&reading)) {
     return {"", 2, tool::describe(*error, file)};
   }

@@ -18,6 +18,7 @@
 #include "common/decimal_number.hpp"
 #include "grammar_model.hpp"
 #include "grammar_view.hpp"
+#include "process/tool_process.hpp"
 
 namespace vesk::grammar_tool {
 
@@ -545,7 +546,7 @@ ModelReading model_from_text(std::string_view text) {
 }
 
 ModelReading read_model(const std::filesystem::path& file) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  std::FILE* stream = vesk::tool_process::open_to_read(file);
   if (stream == nullptr)
     return ModelError{"", std::string("cannot be opened: ") + std::strerror(errno)};
   std::string text;
