@@ -37,7 +37,8 @@ package: release
 
 test: deps test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
 	test-reproducible test-windows
-	@scripts/skipped-tests.sh build/test/ctest-junit.xml build/tsan/ctest-junit.xml
+	@scripts/skipped-tests.sh build/test/ctest-junit.xml build/tsan/ctest-junit.xml \
+	  build/windows/ctest-junit.xml
 
 test-asan:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=address,undefined
@@ -72,13 +73,20 @@ test-examples: release
 test-bazel: release
 	tests/bazel/run.sh build/release/runner/cli_parse build/bazel
 
-# The grammar's executables cross-built for Windows with MinGW-w64 and run under Wine beside the
+# The grammar's executables and the tests of the grammar and the text helpers, cross-built for
+# Windows with MinGW-w64: the tests run under Wine through ctest, and the executables beside the
 # release build's, word vector by word vector (tests/windows/run.sh).
+test-windows: export WINEDEBUG = -all
+test-windows: export WINEPREFIX = $(CURDIR)/build/windows/wine-prefix
 test-windows: release
 	cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-	  -DVESK_BUILD_TESTS=OFF -DVESK_INSTALL=OFF
-	cmake --build build/windows -j $(JOBS) --target vesk-parse vesk-grammar
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVESK_INSTALL=OFF
+	@# Wine's first start makes its prefix (some seconds), before the build lists the tests.
+	wineboot --init >/dev/null 2>&1
+	cmake --build build/windows -j $(JOBS) \
+	  --target vesk-parse vesk-grammar common_test text_form_test engine_test parse_cli_test
+	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
+	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml
 	tests/windows/run.sh build/release build/windows
 
 # cpack, lintian, dpkg -i and dpkg -r of the two Debian packages (needs root, as dpkg -i does).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "parse_table.hpp"
+#include "path_platform.hpp"
 
 namespace vesk::cli::testing {
 namespace {
@@ -11,6 +12,13 @@ class SessionCommand : public ::testing::TestWithParam<ParseRow> {};
 
 TEST_P(SessionCommand, ParsesToItsRecordOrFailure) {
   EXPECT_EQ(outcome_of(GetParam().words), GetParam().expected);
+}
+
+TEST(SessionPath, KeepsBytesThatAreNotText) {
+  if (!test_paths::kPathsAreBytes) GTEST_SKIP() << test_paths::kPathsAreText;
+  EXPECT_EQ(
+      outcome_of({"new-alarm", "me", "5m", "--message-file", "\xff"}),
+      R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: Some("\x{ff}"), message: [] })");
 }
 
 const ParseRow kSessionRows[] = {
@@ -69,9 +77,11 @@ const ParseRow kSessionRows[] = {
      R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: None, message: ["hello", "--"] })"},
     // The message's words are texts; a path keeps its bytes.
     {"NewAlarmMessageInvalidUtf8", {"new-alarm", "me", "5m", "\xff"}, "!BadValue"},
-    {"NewAlarmMessageFileKeepsBytes",
-     {"new-alarm", "me", "5m", "--message-file", "\xff"},
-     R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: Some("\x{ff}"), message: [] })"},
+    // A surrogate that pairs with nothing, as a Windows word may hold it: the same three bytes
+    // on every platform.
+    {"NewAlarmMessageFileKeepsALoneSurrogate",
+     {"new-alarm", "me", "5m", "--message-file", "/tmp/\xed\xa0\x80\tx"},
+     R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: Some("/tmp/\x{ed}\x{a0}\x{80}\tx"), message: [] })"},
     {"NewAlarmOnlySelfId", {"new-alarm", "me"}, "!MissingRequired"},
     {"NewAlarmMessageFileLast", {"new-alarm", "me", "5m", "--message-file"}, "!MissingValue"},
     {"NewAlarmMessageFileBeforeDashWord",

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/path_bytes.hpp"
 #include "cli/unicode_escapes.hpp"
+#include "path_platform.hpp"
 
 namespace vesk::cli {
 namespace {
@@ -195,11 +197,17 @@ TEST(FieldValues, RenderByTheirTypes) {
   EXPECT_EQ(text_form(OptionalText{"tar\"get"}), R"(Some("tar\"get"))");
   EXPECT_EQ(text_form(OptionalPath{}), "None");
   EXPECT_EQ(text_form(OptionalPath{"/tmp/note one.txt"}), R"(Some("/tmp/note one.txt"))");
-  EXPECT_EQ(text_form(OptionalPath{"/tmp/\xff\tx"}), R"(Some("/tmp/\x{ff}\tx"))");
+  EXPECT_EQ(text_form(OptionalPath{path_from_bytes("/tmp/\xed\xa0\x80\tx")}),
+            R"(Some("/tmp/\x{ed}\x{a0}\x{80}\tx"))");
   EXPECT_EQ(text_form(TextList{}), "[]");
   EXPECT_EQ(text_form(TextList{"extra"}), R"(["extra"])");
   EXPECT_EQ(text_form(TextList{"summary", "text"}), R"(["summary", "text"])");
   EXPECT_EQ(text_form(TextList{"", "a\"b", ""}), R"(["", "a\"b", ""])");
+}
+
+TEST(FieldValues, PathKeepsBytesThatAreNotText) {
+  if (!test_paths::kPathsAreBytes) GTEST_SKIP() << test_paths::kPathsAreText;
+  EXPECT_EQ(text_form(OptionalPath{"/tmp/\xff\tx"}), R"(Some("/tmp/\x{ff}\tx"))");
 }
 
 struct RecordCase {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ struct Row {
   std::u16string units;
   std::string bytes;
 };
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class BothWays : public ::testing::TestWithParam<Row> {};
 

@@ -27,7 +27,7 @@ export WINEDEBUG=-all WINEPREFIX="$windows/wine-prefix"
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -static \
   -I"$root/src" "$root/tests/windows/run_words.cpp" "$root/src/common/wide_text.cpp" \
   "$root/src/common/utf8.cpp" -o "$windows/run_words.exe"
-wineboot --init >/dev/null 2>&1 || true
+wineboot --init >/dev/null 2>&1
 
 hex_words() {  # WORD...: "x" and each word's bytes in hexadecimal, one argument each
   local word
