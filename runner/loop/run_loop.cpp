@@ -60,8 +60,11 @@ class RunLoop {
     auto next = queue.begin();
     while (true) {
       while (running_.size() < workers_ && next != queue.end()) {
-        start_case(*next);
+        const bool on_thread = start_case(*next);
         ++next;
+        if (on_thread && take_ready_outcomes()) {
+          return;  // cases still running are left behind, see CaseThreads
+        }
       }
       if (running_.empty()) {
         return;
@@ -89,10 +92,33 @@ class RunLoop {
     return order;
   }
 
-  void start_case(std::size_t number) {
+  // After a case thread has started: lets it run when it shares the loop's processor, then
+  // reports what has ended meanwhile, so that short cases run one after another on one
+  // processor instead of piling up behind thread starts. What it reports goes out before the
+  // next case starts. Returns true when a failure stops the run (fail-fast).
+  bool take_ready_outcomes() {
+    threads_->give_way();
+    bool reported = false;
+    while (std::optional<CaseOutcome> ready = channel_->try_receive()) {
+      reported = true;
+      if (report_outcome(std::move(*ready)) && config_.fail_fast) {
+        return true;
+      }
+    }
+    if (reported) {
+      report_.flush();
+    }
+    report_slow_cases();
+    threads_->spread_when_due();
+    return false;
+  }
+
+  // Returns true when the case was started on a thread of its own.
+  bool start_case(std::size_t number) {
     const SelectedCase& selected = selection_[number];
     const TimePoint now = clock_.now();
     report_.on_case_begin(*selected.descriptor);
+    std::optional<pthread_t> thread;
     if (selected.ignored || !config_.run_cases) {
       OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
       slot.front().number = number;
@@ -107,11 +133,13 @@ class RunLoop {
                                            ? config_.launcher->job_for(launch)
                                            : std::make_unique<CaseTask>(launch);
       if (board_ != nullptr) places_[number] = board_->enter(*selected.descriptor);
-      running_.add(number, start_thread(std::move(job)));
+      thread = start_thread(std::move(job));
+      running_.add(number, thread);
     }
     if (watch_deadlines()) {
       deadlines_.push_back(Deadline{number, selected.descriptor, now + config_.slow_after});
     }
+    return thread.has_value();
   }
 
   // Starts the task on a thread of its own; without one (the system is out of threads) it runs
