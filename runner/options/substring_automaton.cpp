@@ -3,52 +3,49 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
-#include <unordered_map>
+#include <string_view>
 
 namespace vesk::runner {
-namespace {
-
-// A trie edge while the trie is built: from `parent` by `byte` to `child`.
-struct BuildEdge {
-  std::uint32_t parent;
-  unsigned char byte;
-  std::uint32_t child;
-};
-
-}  // namespace
 
 SubstringAutomaton::SubstringAutomaton(const std::vector<std::string>& patterns) {
-  // The trie: nodes numbered in creation order, edges found through a map while it grows.
+  // The trie, from the patterns in byte order: each pattern shares with the one before it the
+  // path of their common prefix and adds nodes for the rest. So the children of a node are made
+  // in byte order, and no lookup is needed while it grows.
+  std::vector<std::string_view> sorted(patterns.begin(), patterns.end());
+  std::sort(sorted.begin(), sorted.end());
   std::vector<bool> ends{false};
-  std::vector<BuildEdge> build_edges;
-  std::unordered_map<std::uint64_t, Node> by_parent_and_byte;
-  for (const std::string& pattern : patterns) {
-    Node node = kRoot;
-    for (const char signed_byte : pattern) {
-      const auto byte = static_cast<unsigned char>(signed_byte);
-      const std::uint64_t key = (std::uint64_t{node} << 8) | byte;
-      const auto [found, added] = by_parent_and_byte.try_emplace(key, Node(ends.size()));
-      if (added) {
-        build_edges.push_back(BuildEdge{node, byte, found->second});
-        ends.push_back(false);
-      }
-      node = found->second;
+  std::vector<Node> parents{kRoot};
+  std::vector<unsigned char> bytes{0};
+  std::vector<Node> path{kRoot};  // the nodes of the pattern before, by depth
+  std::string_view before;
+  for (const std::string_view pattern : sorted) {
+    const std::size_t shared = static_cast<std::size_t>(
+        std::mismatch(pattern.begin(), pattern.end(), before.begin(), before.end()).first -
+        pattern.begin());
+    path.resize(shared + 1);
+    for (std::size_t depth = shared; depth < pattern.size(); ++depth) {
+      path.push_back(Node(ends.size()));
+      parents.push_back(path[depth]);
+      bytes.push_back(static_cast<unsigned char>(pattern[depth]));
+      ends.push_back(false);
     }
-    ends[node] = true;
+    ends[path[pattern.size()]] = true;
+    before = pattern;
   }
-  by_parent_and_byte = {};
 
-  // Each node's edges side by side, sorted by byte.
-  std::sort(build_edges.begin(), build_edges.end(), [](const BuildEdge& a, const BuildEdge& b) {
-    return a.parent != b.parent ? a.parent < b.parent : a.byte < b.byte;
-  });
+  // Each node's edges side by side (a counting sort by parent keeps them in byte order).
   nodes_.resize(ends.size());
-  edges_.reserve(build_edges.size());
-  for (const BuildEdge& edge : build_edges) {
-    NodeInfo& parent = nodes_[edge.parent];
-    if (parent.edge_count == 0) parent.first_edge = static_cast<std::uint32_t>(edges_.size());
-    ++parent.edge_count;
-    edges_.push_back(Edge{edge.byte, edge.child});
+  for (Node node = 1; node < nodes_.size(); ++node) ++nodes_[parents[node]].edge_count;
+  std::uint32_t next_edge = 0;
+  for (NodeInfo& info : nodes_) {
+    info.first_edge = next_edge;
+    next_edge += info.edge_count;
+  }
+  edges_.resize(next_edge);
+  std::vector<std::uint32_t> filled(nodes_.size(), 0);
+  for (Node node = 1; node < nodes_.size(); ++node) {
+    const Node parent = parents[node];
+    edges_[nodes_[parent].first_edge + filled[parent]++] = Edge{bytes[node], node};
   }
   for (std::size_t node = 0; node < nodes_.size(); ++node) nodes_[node].ends_pattern = ends[node];
 
