@@ -38,6 +38,11 @@ struct RunLoopConfig {
   CaseLauncher* launcher = nullptr;
 };
 
+// `workers` is the most cases that run at once. While the case threads share the loop's
+// processor, the loop lets each new one run before it starts the next (CaseThreads::give_way):
+// a short case has then ended, and the cases take turns; a case that blocks or runs on gives the
+// processor back, and the loop goes on starting cases beside it.
+//
 // Reports the whole run, `on_run_begin` through `on_run_end`, and returns the final state, whose
 // verdict gives the exit status. Output errors of the writer or the log file propagate as
 // OutputError; a case thread that the system refuses for a reason other than a thread limit throws
