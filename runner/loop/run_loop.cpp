@@ -94,8 +94,8 @@ class RunLoop {
 
   // After a case thread has started: lets it run when it shares the loop's processor, then
   // reports what has ended meanwhile, so that short cases run one after another on one
-  // processor instead of piling up behind thread starts. What it reports goes out before the
-  // next case starts. Returns true when a failure stops the run (fail-fast).
+  // processor instead of piling up behind thread starts. Returns true when a failure stops the
+  // run (fail-fast).
   bool take_ready_outcomes() {
     threads_->give_way();
     bool reported = false;
@@ -105,8 +105,10 @@ class RunLoop {
         return true;
       }
     }
-    if (reported) {
-      report_.flush();
+    // Handed over now and then, not after every case: each hand-over is a write that wakes the
+    // reader of a pipe.
+    if (reported && (!handed_over_ || clock_.now() - *handed_over_ >= config_.hand_over_every)) {
+      hand_over();
     }
     report_slow_cases();
     threads_->spread_when_due();
@@ -165,13 +167,18 @@ class RunLoop {
     if (std::optional<CaseOutcome> ready = channel_->try_receive()) {
       return ready;
     }
-    report_.flush();  // nothing is ready: what has been reported goes out before the loop waits
+    hand_over();  // nothing is ready: what has been reported goes out before the loop waits
     const std::optional<TimePoint> wake =
         earliest(first_deadline(), threads_ ? threads_->spread_due() : std::nullopt);
     if (!wake) {
       return channel_->receive();
     }
     return channel_->receive_until(*wake, clock_);
+  }
+
+  void hand_over() {
+    report_.flush();
+    handed_over_ = clock_.now();
   }
 
   // Deadlines of cases already reported can never come due with effect; dropping them here
@@ -232,6 +239,7 @@ class RunLoop {
   std::optional<CaseThreads> threads_;  // present when cases run
   RunningCaseBoard* board_;             // where the running cases are put up, if anywhere
   std::vector<std::optional<std::size_t>> places_;  // on the board, by case number
+  std::optional<TimePoint> handed_over_;  // when the reported text last went out, if it has
 };
 
 }  // namespace

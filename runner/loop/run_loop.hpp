@@ -26,6 +26,9 @@ struct RunLoopConfig {
   std::chrono::nanoseconds slow_after = std::chrono::seconds(60);
   // Case threads share the loop's processor until a case runs this long (see ProcessorLocality).
   std::chrono::nanoseconds spread_after = std::chrono::microseconds(500);
+  // Results reported while the loop does not wait are handed over (RunReport::flush) at the
+  // first of them and then at most this often; before the loop waits, at once.
+  std::chrono::nanoseconds hand_over_every = std::chrono::milliseconds(5);
   std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_variable
   // When given, set as the run ends, normally or by an exception (an output error), to whether
   // cases are still running on threads that nothing can stop: the process must then end without
