@@ -19,47 +19,11 @@ repetitions=${VESK_BENCH_REPETITIONS:-10}
 groups=("$@")
 [[ ${#groups[@]} -eq 0 ]] && groups=(parse process startup scaling callgrind)
 
-say() { echo "run.sh: $*" >&2; }
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
 
-# --- packages ------------------------------------------------------------------------------
-packages=(
-  cmake ninja-build g++ libc-bin binutils jq
-  libbenchmark-dev libcli11-dev libgtest-dev doctest-dev hyperfine valgrind time
-)
-install_packages() {
-  local missing=() package status
-  for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-  done
-  [[ ${#missing[@]} -eq 0 ]] && return 0
-  if [[ $(id -u) -ne 0 ]]; then
-    say "missing packages: ${missing[*]}"
-    say "install them with: sudo apt-get update && sudo apt-get install -y ${missing[*]}"
-    exit 1
-  fi
-  say "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q >&2
-  apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
-}
-
-# --- build ---------------------------------------------------------------------------------
 targets=(cli_parse cli_parse_static parse_benchmark catalogue_gtest catalogue_doctest
   floor_dynamic floor_static floor_cxx_runtime runner_scaling)
-build_all() {
-  mkdir -p "$results"
-  say "building in $build (log: $results/build.log)"
-  # g++ 12 reports a false -Wrestrict inside std::string at -O3; it stays a warning here so
-  # that the release build of unchanged sources goes through.
-  if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCHMARKS=ON -DCMAKE_CXX_FLAGS=-Wno-error=restrict &&
-    cmake --build "$build" --target "${targets[@]}"; } >"$results/build.log" 2>&1; then
-    tail -30 "$results/build.log" >&2
-    say "build failed"
-    exit 1
-  fi
-}
 
 # --- numbers -------------------------------------------------------------------------------
 table="$results/table.tsv"
@@ -271,7 +235,7 @@ print_table() {
 }
 
 install_packages
-build_all
+build_targets "${targets[@]}"
 : >"$table"
 for group in "${groups[@]}"; do
   case $group in

@@ -60,8 +60,11 @@ class RunLoop {
     auto next = queue.begin();
     while (true) {
       while (running_.size() < workers_ && next != queue.end()) {
-        start_case(*next);
+        const bool on_thread = start_case(*next);
         ++next;
+        if (on_thread && take_ready_outcomes()) {
+          return;  // cases still running are left behind, see CaseThreads
+        }
       }
       if (running_.empty()) {
         return;
@@ -89,10 +92,35 @@ class RunLoop {
     return order;
   }
 
-  void start_case(std::size_t number) {
+  // After a case thread has started: lets it run when it shares the loop's processor, then
+  // reports what has ended meanwhile, so that short cases run one after another on one
+  // processor instead of piling up behind thread starts. Returns true when a failure stops the
+  // run (fail-fast).
+  bool take_ready_outcomes() {
+    threads_->give_way();
+    bool reported = false;
+    while (std::optional<CaseOutcome> ready = channel_->try_receive()) {
+      reported = true;
+      if (report_outcome(std::move(*ready)) && config_.fail_fast) {
+        return true;
+      }
+    }
+    // Handed over now and then, not after every case: each hand-over is a write that wakes the
+    // reader of a pipe.
+    if (reported && (!handed_over_ || clock_.now() - *handed_over_ >= config_.hand_over_every)) {
+      hand_over();
+    }
+    report_slow_cases();
+    threads_->spread_when_due();
+    return false;
+  }
+
+  // Returns true when the case was started on a thread of its own.
+  bool start_case(std::size_t number) {
     const SelectedCase& selected = selection_[number];
     const TimePoint now = clock_.now();
     report_.on_case_begin(*selected.descriptor);
+    std::optional<pthread_t> thread;
     if (selected.ignored || !config_.run_cases) {
       OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
       slot.front().number = number;
@@ -107,11 +135,13 @@ class RunLoop {
                                            ? config_.launcher->job_for(launch)
                                            : std::make_unique<CaseTask>(launch);
       if (board_ != nullptr) places_[number] = board_->enter(*selected.descriptor);
-      running_.add(number, start_thread(std::move(job)));
+      thread = start_thread(std::move(job));
+      running_.add(number, thread);
     }
     if (watch_deadlines()) {
       deadlines_.push_back(Deadline{number, selected.descriptor, now + config_.slow_after});
     }
+    return thread.has_value();
   }
 
   // Starts the task on a thread of its own; without one (the system is out of threads) it runs
@@ -137,13 +167,18 @@ class RunLoop {
     if (std::optional<CaseOutcome> ready = channel_->try_receive()) {
       return ready;
     }
-    report_.flush();  // nothing is ready: what has been reported goes out before the loop waits
+    hand_over();  // nothing is ready: what has been reported goes out before the loop waits
     const std::optional<TimePoint> wake =
         earliest(first_deadline(), threads_ ? threads_->spread_due() : std::nullopt);
     if (!wake) {
       return channel_->receive();
     }
     return channel_->receive_until(*wake, clock_);
+  }
+
+  void hand_over() {
+    report_.flush();
+    handed_over_ = clock_.now();
   }
 
   // Deadlines of cases already reported can never come due with effect; dropping them here
@@ -204,6 +239,7 @@ class RunLoop {
   std::optional<CaseThreads> threads_;  // present when cases run
   RunningCaseBoard* board_;             // where the running cases are put up, if anywhere
   std::vector<std::optional<std::size_t>> places_;  // on the board, by case number
+  std::optional<TimePoint> handed_over_;  // when the reported text last went out, if it has
 };
 
 }  // namespace

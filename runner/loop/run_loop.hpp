@@ -26,6 +26,9 @@ struct RunLoopConfig {
   std::chrono::nanoseconds slow_after = std::chrono::seconds(60);
   // Case threads share the loop's processor until a case runs this long (see ProcessorLocality).
   std::chrono::nanoseconds spread_after = std::chrono::microseconds(500);
+  // Results reported while the loop does not wait are handed over (RunReport::flush) at the
+  // first of them and then at most this often; before the loop waits, at once.
+  std::chrono::nanoseconds hand_over_every = std::chrono::milliseconds(5);
   std::size_t stack_size = 2 * 1024 * 1024;  // from stack_size_from_variable
   // When given, set as the run ends, normally or by an exception (an output error), to whether
   // cases are still running on threads that nothing can stop: the process must then end without
@@ -38,6 +41,11 @@ struct RunLoopConfig {
   CaseLauncher* launcher = nullptr;
 };
 
+// `workers` is the most cases that run at once. While the case threads share the loop's
+// processor, the loop lets each new one run before it starts the next (CaseThreads::give_way):
+// a short case has then ended, and the cases take turns; a case that blocks or runs on gives the
+// processor back, and the loop goes on starting cases beside it.
+//
 // Reports the whole run, `on_run_begin` through `on_run_end`, and returns the final state, whose
 // verdict gives the exit status. Output errors of the writer or the log file propagate as
 // OutputError; a case thread that the system refuses for a reason other than a thread limit throws

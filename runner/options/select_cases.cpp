@@ -1,32 +1,39 @@
 #include "runner/options/select_cases.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "runner/options/substring_automaton.hpp"
+
 namespace vesk::runner {
 
 namespace {
 
-// The names that a run's filters or skips name. Exact names are looked up in a hash set, so that
-// a selection by many names takes time in proportion to the cases plus the names; a few of them
-// are compared one by one, which is cheaper than hashing. Substrings are searched for one by one.
+// The names that a run's filters or skips name. Beyond a few patterns, exact names are looked up
+// in a hash set and substrings are searched for all at once by an automaton, so that a selection
+// by many patterns takes time in proportion to the cases' names plus the patterns; a few of them
+// are compared one by one, which is cheaper than hashing or building the automaton.
 class NamePatterns {
  public:
-  NamePatterns(const std::vector<std::string>& patterns, bool exact)
-      : patterns_(patterns), exact_(exact) {
-    if (exact_ && patterns_.size() > kComparedOneByOne) {
-      set_.reserve(patterns_.size());
-      for (const std::string& pattern : patterns_) set_.insert(pattern);
+  NamePatterns(const std::vector<std::string>& patterns, bool exact) : patterns_(patterns) {
+    if (patterns_.size() <= kComparedOneByOne) {
+      exact_ = exact;
+    } else if (exact) {
+      set_.emplace(patterns_.begin(), patterns_.end());
+    } else {
+      substrings_.emplace(patterns_);
     }
   }
 
   bool empty() const { return patterns_.empty(); }
 
   bool match(std::string_view name) const {
-    if (!set_.empty()) return set_.contains(name);
+    if (set_) return set_->contains(name);
+    if (substrings_) return substrings_->occurs_in(name);
     return std::any_of(patterns_.begin(), patterns_.end(), [&](const std::string& pattern) {
       return exact_ ? name == pattern : name.find(pattern) != std::string_view::npos;
     });
@@ -36,8 +43,9 @@ class NamePatterns {
   static constexpr std::size_t kComparedOneByOne = 8;
 
   const std::vector<std::string>& patterns_;
-  bool exact_;
-  std::unordered_set<std::string_view> set_;
+  bool exact_ = false;
+  std::optional<std::unordered_set<std::string_view>> set_;
+  std::optional<SubstringAutomaton> substrings_;
 };
 
 }  // namespace

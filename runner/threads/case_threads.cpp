@@ -1,5 +1,7 @@
 #include "runner/threads/case_threads.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -72,6 +74,9 @@ CaseThreads::~CaseThreads() {
 }
 
 std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
+  if (!locality_) {
+    locality_.emplace();
+  }
   const MonotonicClock::TimePoint now = clock_.now();
   int error = 0;
   std::optional<CaseStack> stack = stacks_.lend();
@@ -118,8 +123,14 @@ ThreadEnd CaseThreads::join(pthread_t thread) {
   return exit_value == normal_end() ? ThreadEnd::kReturned : ThreadEnd::kEndedOtherwise;
 }
 
+void CaseThreads::give_way() const {
+  if (locality_ && locality_->sharing_one_processor() && !running_.empty()) {
+    sched_yield();
+  }
+}
+
 std::optional<MonotonicClock::TimePoint> CaseThreads::spread_due() const {
-  if (!locality_.local() || running_.empty()) {
+  if (!locality_ || !locality_->local() || running_.empty()) {
     return std::nullopt;
   }
   return running_.front().spread_due;
@@ -132,7 +143,7 @@ void CaseThreads::spread_when_due() {
   }
   std::vector<pthread_t> handles(running_.size());
   std::ranges::transform(running_, handles.begin(), &Running::handle);
-  locality_.spread(handles);
+  locality_->spread(handles);
 }
 
 std::string system_thread_name(std::string_view case_name) {

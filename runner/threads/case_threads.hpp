@@ -69,6 +69,12 @@ class CaseThreads {
   // system's error.
   std::optional<pthread_t> start(std::unique_ptr<ThreadJob>& job);
 
+  // While the threads run on the loop's processor, lets the threads started there run before
+  // the loop goes on: a short case then ends at once and the loop finds its outcome without
+  // waiting for it, where waiting costs a wake-up and a join that blocks. A case that blocks or
+  // runs on gives the processor back to the loop. Elsewhere it does nothing.
+  void give_way() const;
+
   // Waits for a started thread to end and tells how it ended; its stack goes to the next.
   ThreadEnd join(pthread_t thread);
 
@@ -91,7 +97,8 @@ class CaseThreads {
   const MonotonicClock& clock_;
   CaseStacks stacks_;
   std::vector<Running> running_;  // in start order, so the first is due to spread first
-  ProcessorLocality locality_;
+  // Made when the first thread starts: a run that starts none leaves the processors alone.
+  std::optional<ProcessorLocality> locality_;
 };
 
 // The name given to the system: at most 15 bytes, cut only between whole UTF-8 characters. The

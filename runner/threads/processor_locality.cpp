@@ -18,7 +18,11 @@ struct DirectoryCloser {
 
 ProcessorLocality::ProcessorLocality() {
   CPU_ZERO(&allowed_);
-  if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0 || CPU_COUNT(&allowed_) < 2) {
+  if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) {
+    return;
+  }
+  if (CPU_COUNT(&allowed_) < 2) {
+    single_ = CPU_COUNT(&allowed_) == 1;
     return;
   }
   const int cpu_or_error = sched_getcpu();

@@ -29,6 +29,9 @@ class ProcessorLocality {
 
   // Whether threads started from now on stay on the loop's processor.
   bool local() const { return here_.has_value(); }
+  // Whether threads started from now on run on the loop's processor: kept there, or the process
+  // may run on that one processor only.
+  bool sharing_one_processor() const { return local() || single_; }
 
   // Lets every thread of the process that is still kept on the loop's processor (the calling
   // thread, case threads and the threads they started) run on the processors the calling thread
@@ -42,6 +45,7 @@ class ProcessorLocality {
   bool spread_listed_threads() const;
 
   cpu_set_t allowed_{};
+  bool single_ = false;            // the calling thread was allowed one processor only
   std::optional<cpu_set_t> here_;  // the one processor, while local
 };
 

@@ -18,6 +18,8 @@ std::size_t signal_stack_size();
 
 // While alive, the calling thread handles signals on `lent`, or on a stack of its own when none
 // is lent. A thread that has a signal stack already (a sanitizer gives each thread one) keeps it.
+// A lent stack must stay mapped until the thread has ended: it stays the thread's signal stack
+// until then (through the thread's exit handlers), which spares the call that would take it off.
 class ScopedSignalStack {
  public:
   explicit ScopedSignalStack(const SignalStack& lent = {});
@@ -26,6 +28,7 @@ class ScopedSignalStack {
   ScopedSignalStack& operator=(const ScopedSignalStack&) = delete;
 
  private:
+  bool lent_ = false;
   bool in_use_ = false;
   std::unique_ptr<char[]> owned_;  // when no stack was lent
 };

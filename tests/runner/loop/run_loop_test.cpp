@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "recording_report.hpp"
 #include "runner/clock/manual_clock.hpp"
@@ -693,6 +695,46 @@ TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
     execute_run(config, long_selection, 0, spread, RunLoopSystem{.clock = &g_spread_clock});
     EXPECT_EQ(spread.outcome_of("long").output, std::to_string(everywhere));
     EXPECT_EQ(processors_of_this_thread(), everywhere);
+  }
+}
+
+// ---- a long case among short ones ----
+
+// Waits, for five seconds at most, until the four short cases of the test below are done.
+std::atomic<int> g_short_cases_done{0};
+void waits_for_the_short_cases() {
+  for (int i = 0; i < 500 && g_short_cases_done.load() < 4; ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  if (g_short_cases_done.load() < 4) {
+    throw CaseStop("the short cases waited behind the long one", {testing::kTestSource, 1, 1});
+  }
+}
+
+// While a case runs long, the loop goes on starting and reporting the cases behind it, whether
+// the threads still share the loop's processor or have spread.
+TEST(RunLoop, ALongCaseDoesNotHoldBackTheShortOnesBehindIt) {
+  static const CaseDescriptor cases[] = {
+      test_case("short_before", &passes),  test_case("long", &waits_for_the_short_cases),
+      test_case("short_after_1", &passes), test_case("short_after_2", &passes),
+      test_case("short_after_3", &passes),
+  };
+  for (const std::size_t count : {2u, 3u}) {
+    for (const std::chrono::nanoseconds spread_after : {std::chrono::nanoseconds(1h), 0ns}) {
+      SCOPED_TRACE(std::to_string(count) + " workers, spread after " +
+                   std::to_string(spread_after.count()) + " ns");
+      g_short_cases_done.store(0);
+      RunLoopConfig config = workers(count);
+      config.spread_after = spread_after;
+      RecordingReport report;
+      report.on_done = [](const CompletedCase& done) {
+        if (done.descriptor->name.starts_with("short")) ++g_short_cases_done;
+      };
+      run(config, cases, report);
+      EXPECT_EQ(report.outcome_of("long").result.kind, Kind::Passed);
+      EXPECT_EQ(report.events.back(), "done long");
+      EXPECT_EQ(g_short_cases_done.load(), 4);
+    }
   }
 }
 

@@ -163,6 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      36,
                      {"parse_ask_alias"}},
+        // Many substrings, overlapping one another and the names: a name is kept when any of
+        // them occurs in it.
+        SelectionRow{"many_substrings",
+                     [](RunOptions& o) {
+                       o.filters = {"ring_w", "_id",  "doctor_",    "psyche",      "xyz", "lls",
+                                    "ing",    "ask_", "ask_alias_", "unknown_sub", "id"};
+                     },
+                     14,
+                     {"parse_ask_alias", "parse_cleanup_session_with_id", "parse_doctor_fix",
+                      "parse_live_clear_psyche", "parse_live_commune_no_id"}},
+        SelectionRow{
+            "many_substring_skips",
+            [](RunOptions& o) {
+              o.skip = {"live",  "poll",  "send",   "stop",   "ring",
+                        "setup", "stash", "reboot", "cleanup"};
+            },
+            7,
+            {"parse_ask_alias", "parse_doctor", "parse_doctor_fix", "parse_list",
+             "parse_reply_deprecated", "parse_session_resume", "reject_unknown_subcommand"}},
         SelectionRow{"case_sensitive", [](RunOptions& o) { o.filters = {"PARSE"}; }, 0, {}},
         SelectionRow{
             "double_dash_list_as_filter", [](RunOptions& o) { o.filters = {"--list"}; }, 0, {}},
