@@ -6,6 +6,7 @@
 
 #include "json_validator.hpp"
 #include "runner/report/report_factory.hpp"
+#include "runner/report/report_formats.hpp"
 #include "xml_checker.hpp"
 
 namespace vesk::fuzz {
@@ -113,8 +114,8 @@ std::string write_run(runner::ReportFormat format, const ReportInput& decoded) {
 }
 
 std::optional<Violation> check_json(const ReportInput& decoded) {
-  const std::string text = write_listing(runner::ReportFormat::Json, decoded) +
-                           write_run(runner::ReportFormat::Json, decoded);
+  const std::string text = write_listing(runner::report_format_named("json"), decoded) +
+                           write_run(runner::report_format_named("json"), decoded);
   if (text.empty() || text.back() != '\n') {
     return Violation{"reports.json_unterminated_line", printable(text)};
   }
@@ -137,7 +138,7 @@ std::optional<Violation> check_json(const ReportInput& decoded) {
 }
 
 std::optional<Violation> check_junit(const ReportInput& decoded) {
-  const std::string text = write_run(runner::ReportFormat::Junit, decoded);
+  const std::string text = write_run(runner::report_format_named("junit"), decoded);
   if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1) {
     return Violation{"reports.junit_not_one_line", printable(text)};
   }
@@ -155,8 +156,8 @@ std::optional<Violation> check_junit(const ReportInput& decoded) {
 
 std::optional<Violation> check_reports(std::string_view input) {
   const ReportInput decoded = decode(input);
-  static_cast<void>(write_run(runner::ReportFormat::Pretty, decoded));
-  static_cast<void>(write_run(runner::ReportFormat::Terse, decoded));
+  static_cast<void>(write_run(runner::report_format_named("pretty"), decoded));
+  static_cast<void>(write_run(runner::report_format_named("terse"), decoded));
   if (auto violation = check_json(decoded)) return violation;
   return check_junit(decoded);
 }
