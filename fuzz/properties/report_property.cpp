@@ -41,7 +41,7 @@ ReportInput decode(std::string_view input) {
   const auto control = static_cast<unsigned char>(input.front());
   constexpr CaseResultKind kKinds[] = {CaseResultKind::Passed, CaseResultKind::Failed,
                                        CaseResultKind::FailedWithNote, CaseResultKind::Ignored,
-                                       CaseResultKind::OverTime};
+                                       CaseResultKind::TimeLimitExceeded};
   decoded.kind = kKinds[(control & 0x07) % std::size(kKinds)];
   decoded.show_output = (control & 0x08) != 0;
   decoded.measured = (control & 0x10) != 0;

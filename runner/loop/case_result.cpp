@@ -44,7 +44,7 @@ CaseResult case_result(const runner::CaseDescriptor& descriptor, const CaseEnd& 
   if (result.kind == CaseResultKind::Passed && time_options && time_options->excess_is_failure &&
       exec_time &&
       time_reached(*exec_time, time_options->limits_for(descriptor.case_kind).critical)) {
-    result.kind = CaseResultKind::OverTime;
+    result.kind = CaseResultKind::TimeLimitExceeded;
   }
   return result;
 }

@@ -15,6 +15,10 @@ std::string format_run_time(std::chrono::nanoseconds time);
 // exponent, whole numbers without a decimal point ("0.0012345", "2", "0"); for json and junit.
 std::string format_decimal_seconds(std::chrono::nanoseconds time);
 
+// The words of the pretty, json and log file outcomes of a case that ran past its time limit
+// under `--ensure-time` ("FAILED (time limit exceeded)").
+inline constexpr std::string_view kTimeLimitExceeded = "time limit exceeded";
+
 // The text as the body of a json string (without the surrounding quotes).
 std::string escape_json(std::string_view text);
 

@@ -26,7 +26,7 @@ Scenario terse_scenario() {
       scripted.result.kind = CaseResultKind::Failed;
       scripted.output = "case_090 stopped: assertion failed: deferred\n";
     }
-    if (i == 95) scripted.result.kind = CaseResultKind::OverTime;
+    if (i == 95) scripted.result.kind = CaseResultKind::TimeLimitExceeded;
     scenario.script.push_back(scripted);
   }
   scenario.exec_time = seconds(0.0149);
