@@ -100,6 +100,9 @@ class CaseChecks {
   // The parse must have failed, of any kind; a record stops the case with `message`.
   void expect_parse_failure(std::string_view message);
 
+  // The checks made so far; the last one stands on the case's line plus this number.
+  std::uint32_t checks_made() const { return checks_made_; }
+
  private:
   SourceLocation next_location();
   const cli::Commands& command_or_stop(const SourceLocation& here) const;

@@ -1,4 +1,4 @@
-// The 43 cases each in a process of their own report what they report in the runner's process,
+// The cases each in a process of their own report what they report in the runner's process,
 // in every format and with the options that shape a report, times aside.
 #include <gtest/gtest.h>
 

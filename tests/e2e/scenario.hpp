@@ -1,6 +1,7 @@
 // One end-to-end scenario: an invocation of the built cli_parse and what it left behind.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,9 @@
 #include "child_process.hpp"
 
 namespace vesk::e2e {
+
+// The number of cases in the catalogue that the built cli_parse runs.
+std::size_t catalogue_size();
 
 // The program name that every scenario passes as item 0; the usage line of the help shows it.
 inline constexpr const char* kProgramName = "cli_parse";

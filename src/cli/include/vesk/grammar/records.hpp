@@ -422,7 +422,7 @@ struct EchoCommune {
 
 }  // namespace commands
 
-// The 29 top-level subcommands, in the order of the root's subcommands in the command table.
+// The top-level subcommands, in the order of the root's subcommands in the command table.
 using Commands =
     std::variant<commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
                  commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,
