@@ -4,10 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "json_validator.hpp"
+#include "document_oracles.hpp"
 #include "runner/report/report_factory.hpp"
 #include "runner/report/report_formats.hpp"
-#include "xml_checker.hpp"
 
 namespace vesk::fuzz {
 

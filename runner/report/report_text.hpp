@@ -19,7 +19,8 @@ std::string format_decimal_seconds(std::chrono::nanoseconds time);
 // under `--ensure-time` ("FAILED (time limit exceeded)").
 inline constexpr std::string_view kTimeLimitExceeded = "time limit exceeded";
 
-// The text as the body of a json string (without the surrounding quotes).
+// The text as the body of a json string (without the surrounding quotes), by the escaping of
+// common/json_string.hpp, U+2028 and U+2029 written as themselves.
 std::string escape_json(std::string_view text);
 
 }  // namespace vesk::runner
