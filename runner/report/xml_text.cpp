@@ -47,6 +47,9 @@ std::string xml_cdata(std::string_view output) {
       out += "]]]]><![CDATA[>";
       at += 2;
     } else if (text.compare(at, 2, "<?") == 0) {
+      // Well-formed either way; split so that a document holds "<?" only in its declaration, and
+      // a reader that looks for processing instructions by scanning bytes never stops inside
+      // the output.
       out += "<]]><![CDATA[?";
       at += 1;
     } else {
