@@ -284,12 +284,15 @@ TEST(XmlOutputFile, OfAShardHoldsOnlyThatShardsCases) {
       {"-q"}, {"XML_OUTPUT_FILE=" + xml.string(), "TEST_TOTAL_SHARDS=4", "TEST_SHARD_INDEX=3"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::string document = contents(xml);
-  EXPECT_NE(document.find("failures=\"0\" tests=\"10\" skipped=\"0\""), std::string::npos)
+  const std::size_t shard_cases = shard_size(4, 3);
+  EXPECT_NE(
+      document.find("failures=\"0\" tests=\"" + std::to_string(shard_cases) + "\" skipped=\"0\""),
+      std::string::npos)
       << document;
   const std::regex testcase("<testcase ");
   EXPECT_EQ(std::distance(std::sregex_iterator(document.begin(), document.end(), testcase),
                           std::sregex_iterator()),
-            10);
+            static_cast<std::ptrdiff_t>(shard_cases));
 }
 
 // Relative paths of one file that does not exist yet, one with a directory part and one without,

@@ -352,7 +352,8 @@ TEST_P(LogfileIsAStreamsFile, KeepsEarlierContentsAndLosesNoLine) {
 
   const std::string report =
       "\nrunning 1 test\ntest parse_doctor ... ok\n\ntest result: ok. 1 passed; 0 failed; 0 "
-      "ignored; 0 measured; 42 filtered out; finished in <time>s\n\n";
+      "ignored; 0 measured; " +
+      std::to_string(catalogue_size() - 1) + " filtered out; finished in <time>s\n\n";
   std::string contents = masked_run_time(read_file(file));
   // The log line lands between two hand-overs of the report, wherever the run loop waited.
   const std::string log_line = "ok parse_doctor\n";

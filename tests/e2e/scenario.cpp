@@ -77,6 +77,10 @@ std::size_t catalogue_size() {
   return conformance::cli_parse_catalogue().size();
 }
 
+std::size_t shard_size(std::size_t total, std::size_t index) {
+  return (catalogue_size() + total - 1 - index) / total;
+}
+
 ScenarioRun run_scenario(const Scenario& scenario) {
   const ScratchDirectory scratch;
   SpawnRequest request;

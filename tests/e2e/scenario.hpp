@@ -14,6 +14,10 @@ namespace vesk::e2e {
 // The number of cases in the catalogue that the built cli_parse runs.
 std::size_t catalogue_size();
 
+// The number of its cases in shard `index` of `total`: those at positions index, index + total,
+// and so on.
+std::size_t shard_size(std::size_t total, std::size_t index);
+
 // The program name that every scenario passes as item 0; the usage line of the help shows it.
 inline constexpr const char* kProgramName = "cli_parse";
 
