@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"format_value_escaped",
                  {"--format", "\tjson"},
                  {},
-                 "argument for --format must be pretty, terse, json or junit (was \\tjson)"},
+                 "argument for --format must be " + report_format_list() + " (was \\tjson)"},
         ErrorRow{"help_with_unknown_long", {"-h", "--bogus"}, {}, "Unrecognized option: 'bogus'"},
         ErrorRow{"threads_last_item",
                  {"--test-threads"},
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"format_unknown",
                  {"--format", "xml"},
                  {},
-                 "argument for --format must be pretty, terse, json or junit (was xml)"}),
+                 "argument for --format must be " + report_format_list() + " (was xml)"}),
     [](const testing::TestParamInfo<ErrorRow>& info) { return std::string(info.param.name); });
 
 TEST(OptionsErrorWording, RefusalsNameWhatIsRefused) {
