@@ -162,7 +162,7 @@ struct PickSpec {
 
 }  // namespace live
 
-// The sixteen subcommands of `live`, in the order of `live`'s subcommands in the command table.
+// The subcommands of `live`, in the order of `live`'s subcommands in the command table.
 using LiveCommands =
     std::variant<live::Start, live::Stop, live::List, live::Commune, live::PulseWait,
                  live::ListPsyches, live::ContextSave, live::PsycheDownload, live::ClearPsyche,
