@@ -1,8 +1,10 @@
 // The command table and the records describe the same tool: same order, same names, same fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <set>
@@ -42,6 +44,35 @@ std::vector<Declared> declared_records(std::index_sequence<Index...>) {
 template <class Variant>
 std::vector<Declared> declared_records() {
   return declared_records<Variant>(std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+// The records whose field list does not follow the order in which their members are declared
+// (the order that brace initialization of a record uses).
+template <class Variant, std::size_t... Index>
+std::vector<std::string_view> records_listed_out_of_order(std::index_sequence<Index...>) {
+  std::vector<std::string_view> out_of_order;
+  const auto check = [&]<class Record>(const Record& record) {
+    std::vector<const void*> places;
+    for_each_field(record, [&](std::string_view, const auto& member) {
+      places.push_back(static_cast<const void*>(&member));
+    });
+    if (!std::is_sorted(places.begin(), places.end(), std::less<>())) {
+      out_of_order.push_back(Record::variant_name);
+    }
+  };
+  (check(std::variant_alternative_t<Index, Variant>{}), ...);
+  return out_of_order;
+}
+
+template <class Variant>
+std::vector<std::string_view> records_listed_out_of_order() {
+  return records_listed_out_of_order<Variant>(
+      std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+TEST(GrammarTable, FieldListsFollowTheDeclarationOrder) {
+  EXPECT_EQ(records_listed_out_of_order<Commands>(), std::vector<std::string_view>{});
+  EXPECT_EQ(records_listed_out_of_order<LiveCommands>(), std::vector<std::string_view>{});
 }
 
 // "CleanupSession" -> "cleanup-session".
