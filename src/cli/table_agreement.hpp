@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -99,10 +100,18 @@ static_assert(!named_after("Stop", "sto"));
 template <class Variant>
 constexpr bool variants_match(Slice<CommandSpec> commands);
 
+// A reference that is never made: its callers stand only in unevaluated initializations.
+template <class T>
+[[noreturn]] T& never_made() {
+  std::abort();
+}
+
 // Stands for a value of any type in an aggregate initialization, to count a record's members.
 struct AnyMember {
   template <class T>
-  operator T&() const&&;  // declared only: it is never called
+  operator T&() const&& {
+    return never_made<T>();
+  }
 };
 
 template <class Record, std::size_t... Index>
