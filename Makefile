@@ -29,7 +29,7 @@ release: deps
 	@cmake --build build/release -j $(JOBS) >&2
 
 run: release
-	@./build/release/runner/cli_parse $(ARGS)
+	@./build/release/conformance/cli_parse $(ARGS)
 
 # The Debian packages of the release build, in build/release/packages/.
 package: release
@@ -51,9 +51,9 @@ test-tsan:
 	cmake --build build/tsan -j $(JOBS) --target runner_loop_tests cli_parse
 	ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R '^runner_loop\.' \
 	  --output-junit $(CURDIR)/build/tsan/ctest-junit.xml
-	./build/tsan/runner/cli_parse
-	./build/tsan/runner/cli_parse --test-threads 8 -q
-	./build/tsan/runner/cli_parse --isolate -q
+	./build/tsan/conformance/cli_parse
+	./build/tsan/conformance/cli_parse --test-threads 8 -q
+	./build/tsan/conformance/cli_parse --isolate -q
 
 test-fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
@@ -71,7 +71,7 @@ test-examples: release
 
 # The cases as one Bazel test in four shards (tests/bazel/README.md).
 test-bazel: release
-	tests/bazel/run.sh build/release/runner/cli_parse build/bazel
+	tests/bazel/run.sh build/release/conformance/cli_parse build/bazel
 
 # The grammar's executables and the tests of the grammar and the text helpers, cross-built for
 # Windows with MinGW-w64: the tests run under Wine through ctest, and the executables beside the

@@ -36,7 +36,7 @@ fmt() { awk -v v="$1" -v d="$2" 'BEGIN { printf("%." d "f", v) }'; }
 thousandths() { awk -v v="$1" 'BEGIN { printf("%.0f", v / 1000) }'; }
 
 bin="$build"
-cli_parse="$bin/runner/cli_parse"
+cli_parse="$bin/conformance/cli_parse"
 cli_parse_static="$bin/bench/cli_parse_static"
 gtest="$bin/bench/catalogue_gtest"
 doctest="$bin/bench/catalogue_doctest"

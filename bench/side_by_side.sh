@@ -33,7 +33,7 @@ build_targets cli_parse catalogue_gtest catalogue_doctest floor_static process_r
 bin="$results/bin"
 rm -rf "$bin"
 mkdir -p "$bin"
-cp "$build/runner/cli_parse" "$build/bench/catalogue_gtest" "$build/bench/catalogue_doctest" \
+cp "$build/conformance/cli_parse" "$build/bench/catalogue_gtest" "$build/bench/catalogue_doctest" \
   "$build/bench/floor_static" "$build/bench/process_rounds" "$bin/"
 
 processors=$(nproc)

@@ -52,9 +52,9 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 # One line of the extended description per line here: Debian keeps them under 80 characters.
 string(JOIN "\n" CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}"
-  "cli_parse runs the 43 conformance cases of the command-line grammar of vesk,"
-  "a messaging tool for coding agents, and reports them in the pretty, terse,"
-  "json or junit format. vesk-parse feeds words to the same grammar;"
+  "cli_parse runs the conformance cases of the command-line grammar of vesk,"
+  "a messaging tool for coding agents, and reports them in the format asked"
+  "for. vesk-parse feeds words to the same grammar;"
   "vesk-grammar prints vesk's completions, manual page and reference from it.")
 # The dependencies on shared libraries come from the executables themselves (none for the
 # static release build).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,14 @@ namespace vesk::runner {
 
 enum class IgnoredMode : std::uint8_t { Normal, Include, Only };
 enum class ColorChoice : std::uint8_t { Auto, Always, Never };
-enum class ReportFormat : std::uint8_t { Pretty, Terse, Json, Junit };
+
+// A report format, by its row in the table of formats (runner/report/report_formats.hpp); the
+// first row, the default, is the format of a run that names none.
+struct ReportFormat {
+  static constexpr std::size_t kMostRows = 256;
+  std::uint8_t row = 0;
+  bool operator==(const ReportFormat&) const = default;
+};
 
 // A time limit in whole milliseconds; it holds every count that the time variables accept.
 using LimitDuration = std::chrono::duration<std::uint64_t, std::milli>;
@@ -74,7 +82,7 @@ struct RunOptions {
   std::optional<std::string> logfile;
   bool no_capture = false;
   ColorChoice color = ColorChoice::Auto;
-  ReportFormat format = ReportFormat::Pretty;
+  ReportFormat format;
   bool shuffle = false;
   std::optional<std::uint64_t> shuffle_seed;
   std::optional<std::size_t> test_threads;

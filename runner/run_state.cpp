@@ -19,9 +19,9 @@ void RunState::record(const CompletedCase& done) {
       reported.output += done.result.note;
       failed_cases.push_back(std::move(reported));
       break;
-    case CaseResultKind::OverTime:
+    case CaseResultKind::TimeLimitExceeded:
       ++failed;
-      overtime_cases.push_back(std::move(reported));
+      time_limit_exceeded_cases.push_back(std::move(reported));
       break;
     case CaseResultKind::Ignored:
       ++ignored;

@@ -13,14 +13,31 @@
 
 namespace vesk::runner {
 
-enum class CaseResultKind : std::uint8_t { Passed, Failed, FailedWithNote, Ignored, OverTime };
+// How a case ended. Every writer switches over all of them, so that the compiler names each
+// place a new kind must reach. TimeLimitExceeded is the failure of `--ensure-time`; the notice of a
+// case still running after 60 s is no outcome, but a report hook of its own (`on_case_slow`).
+enum class CaseResultKind : std::uint8_t {
+  Passed,
+  Failed,
+  FailedWithNote,
+  Ignored,
+  TimeLimitExceeded
+};
 
 struct CaseResult {
   CaseResultKind kind = CaseResultKind::Passed;
   std::string note;  // only for FailedWithNote
   bool is_failure() const {
-    return kind == CaseResultKind::Failed || kind == CaseResultKind::FailedWithNote ||
-           kind == CaseResultKind::OverTime;
+    switch (kind) {
+      case CaseResultKind::Passed:
+      case CaseResultKind::Ignored:
+        return false;
+      case CaseResultKind::Failed:
+      case CaseResultKind::FailedWithNote:
+      case CaseResultKind::TimeLimitExceeded:
+        break;
+    }
+    return true;
   }
 };
 
@@ -47,7 +64,7 @@ struct RunState {
   std::optional<std::chrono::nanoseconds> exec_time;
   std::vector<ReportedCase> passed_cases;
   std::vector<ReportedCase> failed_cases;  // FailedWithNote output ends in "note: " + note
-  std::vector<ReportedCase> overtime_cases;
+  std::vector<ReportedCase> time_limit_exceeded_cases;
   std::vector<ReportedCase> ignored_cases;
 
   // Counts the outcome and files it under its list, as the runner does before `on_case_done`.

@@ -9,6 +9,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ncurses-bin ncurses-term libxml2-utils
+  # The readers that judge the json and junit reports in the fuzz properties and their replay.
+  nlohmann-json3-dev libxml2-dev
   bash bash-completion zsh fish groff mandoc man-db ruby-mdl jq
   # vesk-grammar reads grammar models with it.
   nlohmann-json3-dev

@@ -1,6 +1,6 @@
 // vesk's grammar declared with CLI11, the peer that parse_cli is measured against. The
-// declarations are made from vesk's own command table, so both sides always describe the same 29
-// top-level and 16 live subcommands with the same arguments, texts, defaults and conflicts.
+// declarations are made from vesk's own command table, so both sides always describe the same
+// top-level and live subcommands with the same arguments, texts, defaults and conflicts.
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -1,4 +1,4 @@
-// The 43 conformance cases as GoogleTest tests: each test runs its case's entry through
+// The conformance cases as GoogleTest tests: each test runs its case's entry through
 // parse_cli, as cli_parse does, so the two processes do the same checks.
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-void run_catalogue_case(std::size_t position, std::string_view name) {
-  const auto* descriptor = vesk::bench::catalogue_case(position, name);
-  ASSERT_NE(descriptor, nullptr) << "the catalogue has no case " << name << " at " << position;
+void run_catalogue_case(std::string_view name) {
+  const auto* descriptor = vesk::bench::catalogue_case(name);
+  ASSERT_NE(descriptor, nullptr) << "the catalogue has no case " << name;
   try {
     descriptor->entry();
   } catch (const vesk::runner::CaseStop& stop) {
@@ -19,9 +19,9 @@ void run_catalogue_case(std::size_t position, std::string_view name) {
   }
 }
 
-#define VESK_CATALOGUE_TEST(position, name) \
-  TEST(cli_parse, name) {                   \
-    run_catalogue_case(position, #name);    \
+#define VESK_CATALOGUE_TEST(name) \
+  TEST(cli_parse, name) {         \
+    run_catalogue_case(#name);    \
   }
 VESK_BENCH_CATALOGUE_CASES(VESK_CATALOGUE_TEST)
 #undef VESK_CATALOGUE_TEST

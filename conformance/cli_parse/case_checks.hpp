@@ -34,7 +34,7 @@ using runner::SourceLocation;
 // line is one past the last line in use (the last case's line plus its number of checks), or
 // any line further on; no two cases may share a line or let their checks run into another case.
 // Its columns follow from the convention. The line goes into the case's row (`declare_case`);
-// the descriptor takes its span from the row (`describe_case`).
+// the descriptor takes its span from the row (`descriptor_of`).
 inline constexpr std::string_view kCaseSourceFile = "tests\\cli_parse";
 inline constexpr std::uint32_t kNameColumn = 4;
 inline constexpr std::uint32_t kCheckColumn = 5;
@@ -99,6 +99,9 @@ class CaseChecks {
 
   // The parse must have failed, of any kind; a record stops the case with `message`.
   void expect_parse_failure(std::string_view message);
+
+  // The checks made so far; the last one stands on the case's line plus this number.
+  std::uint32_t checks_made() const { return checks_made_; }
 
  private:
   SourceLocation next_location();

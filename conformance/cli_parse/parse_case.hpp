@@ -63,7 +63,9 @@ void check_outcome(const ParseCase& parse_case, const cli::ParseOutcome& outcome
 // What a case's entry does: parses the case's vector once, then checks the outcome.
 void run_parse_case(const ParseCase& parse_case);
 
-constexpr CaseDescriptor describe_case(const ParseCase& parse_case, CaseEntry entry) {
+// The runner's descriptor of a case row: its place comes from the row, not from where this is
+// called (as with the case runner's describe_case).
+constexpr CaseDescriptor descriptor_of(const ParseCase& parse_case, CaseEntry entry) {
   CaseDescriptor descriptor;
   descriptor.name = parse_case.name;
   descriptor.case_kind = CaseKind::Integration;
@@ -87,7 +89,7 @@ void run_case_entry() {
 template <const auto& Cases, std::size_t... I>
 constexpr auto describe_cases(std::index_sequence<I...>) {
   return std::array<CaseDescriptor, sizeof...(I)>{
-      describe_case(Cases[I], &run_case_entry<Cases, I>)...};
+      descriptor_of(Cases[I], &run_case_entry<Cases, I>)...};
 }
 
 }  // namespace detail

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "json_validator.hpp"
+#include "document_oracles.hpp"
 #include "runner/report/report_factory.hpp"
-#include "xml_checker.hpp"
+#include "runner/report/report_formats.hpp"
 
 namespace vesk::fuzz {
 
@@ -40,7 +40,7 @@ ReportInput decode(std::string_view input) {
   const auto control = static_cast<unsigned char>(input.front());
   constexpr CaseResultKind kKinds[] = {CaseResultKind::Passed, CaseResultKind::Failed,
                                        CaseResultKind::FailedWithNote, CaseResultKind::Ignored,
-                                       CaseResultKind::OverTime};
+                                       CaseResultKind::TimeLimitExceeded};
   decoded.kind = kKinds[(control & 0x07) % std::size(kKinds)];
   decoded.show_output = (control & 0x08) != 0;
   decoded.measured = (control & 0x10) != 0;
@@ -113,8 +113,8 @@ std::string write_run(runner::ReportFormat format, const ReportInput& decoded) {
 }
 
 std::optional<Violation> check_json(const ReportInput& decoded) {
-  const std::string text = write_listing(runner::ReportFormat::Json, decoded) +
-                           write_run(runner::ReportFormat::Json, decoded);
+  const std::string text = write_listing(runner::report_format_named("json"), decoded) +
+                           write_run(runner::report_format_named("json"), decoded);
   if (text.empty() || text.back() != '\n') {
     return Violation{"reports.json_unterminated_line", printable(text)};
   }
@@ -137,7 +137,7 @@ std::optional<Violation> check_json(const ReportInput& decoded) {
 }
 
 std::optional<Violation> check_junit(const ReportInput& decoded) {
-  const std::string text = write_run(runner::ReportFormat::Junit, decoded);
+  const std::string text = write_run(runner::report_format_named("junit"), decoded);
   if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1) {
     return Violation{"reports.junit_not_one_line", printable(text)};
   }
@@ -155,8 +155,8 @@ std::optional<Violation> check_junit(const ReportInput& decoded) {
 
 std::optional<Violation> check_reports(std::string_view input) {
   const ReportInput decoded = decode(input);
-  static_cast<void>(write_run(runner::ReportFormat::Pretty, decoded));
-  static_cast<void>(write_run(runner::ReportFormat::Terse, decoded));
+  static_cast<void>(write_run(runner::report_format_named("pretty"), decoded));
+  static_cast<void>(write_run(runner::report_format_named("terse"), decoded));
   if (auto violation = check_json(decoded)) return violation;
   return check_junit(decoded);
 }

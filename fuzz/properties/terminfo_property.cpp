@@ -32,9 +32,6 @@ void read_description(std::string_view input) {
   for (const std::string_view name : {"colors", "cols", "lines", "pairs", "RGB", "U8"}) {
     static_cast<void>(entry->number(name));
   }
-  for (const std::string_view name : {"am", "xenl", "Tc", "AX"}) {
-    static_cast<void>(entry->flag(name));
-  }
   // "sgr" takes nine parameters: the widest use of the expander a description offers.
   if (const auto sgr = entry->string("sgr")) {
     std::vector<runner::TerminfoParam> params;

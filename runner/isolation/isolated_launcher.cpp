@@ -76,7 +76,7 @@ class ChildCaseJob final : public ThreadJob {
       return;
     }
     if (end.over_time) {
-      done.result = {CaseResultKind::OverTime, {}};
+      done.result = {CaseResultKind::TimeLimitExceeded, {}};
       return;
     }
     const std::optional<OutcomeRecord> record = decode_outcome_record(end.record);

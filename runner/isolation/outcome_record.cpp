@@ -25,7 +25,7 @@ std::uint64_t get_u64(std::string_view bytes) {
 }
 
 bool known_kind(unsigned char kind) {
-  return kind <= static_cast<unsigned char>(CaseResultKind::OverTime);
+  return kind <= static_cast<unsigned char>(CaseResultKind::TimeLimitExceeded);
 }
 
 }  // namespace

@@ -41,10 +41,14 @@ CaseResult case_result(const runner::CaseDescriptor& descriptor, const CaseEnd& 
                        std::optional<std::chrono::nanoseconds> exec_time,
                        const std::optional<TimeOptions>& time_options) {
   CaseResult result = result_by_marking(descriptor, end);
+  // The limit is judged once the case has returned: a case thread in the runner's process cannot
+  // be stopped from outside without leaving its state behind, so a case that runs on is only
+  // noticed (after 60 s, on_case_slow) and fails for its time when it ends. A child process of
+  // --isolate is ended at the limit instead (isolated_launcher.hpp).
   if (result.kind == CaseResultKind::Passed && time_options && time_options->excess_is_failure &&
       exec_time &&
       time_reached(*exec_time, time_options->limits_for(descriptor.case_kind).critical)) {
-    result.kind = CaseResultKind::OverTime;
+    result.kind = CaseResultKind::TimeLimitExceeded;
   }
   return result;
 }

@@ -41,6 +41,11 @@ class ShuffleGenerator {
 
 }  // namespace
 
+// The stream is fixed byte for byte, because a seed that a user noted must give the same order in
+// every later run. The 0xFF after each name ends it unambiguously (no UTF-8 text holds that byte),
+// so that selections whose names only join into the same bytes ("ab", "c" and "a", "bc") hash
+// apart. The zero word before each name carries nothing of the selection: it is part of the fixed
+// stream, and leaving it out would change the order of every seed.
 std::uint64_t shuffle_extra_value(std::span<const SelectedCase> selection) {
   SipHasher13 hasher;
   hasher.write_u64_le(selection.size());

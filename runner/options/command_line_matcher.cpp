@@ -34,9 +34,9 @@ const OptionSpec* find_long(std::span<const OptionSpec> table, std::string_view 
 }
 
 // Walks the words once, left to right; the first fault ends the walk.
-class Matcher {
+class CommandLineMatcher {
  public:
-  Matcher(std::span<const OptionSpec> table, std::span<const std::string> words)
+  CommandLineMatcher(std::span<const OptionSpec> table, std::span<const std::string> words)
       : table_(table), words_(words), matched_(table.size()) {}
 
   std::variant<MatchedOptions, SyntaxError> run() {
@@ -119,7 +119,7 @@ class Matcher {
 
 std::variant<MatchedOptions, SyntaxError> match_command_line(std::span<const OptionSpec> table,
                                                              std::span<const std::string> words) {
-  return Matcher(table, words).run();
+  return CommandLineMatcher(table, words).run();
 }
 
 }  // namespace vesk::runner

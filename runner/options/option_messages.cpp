@@ -2,6 +2,7 @@
 
 #include "common/concat.hpp"
 #include "common/control_escapes.hpp"
+#include "runner/report/report_formats.hpp"
 
 namespace vesk::runner::messages {
 
@@ -64,7 +65,7 @@ std::string experimental_format_refused(std::string_view format) {
 }
 
 std::string bad_format(std::string_view value) {
-  return concat({"argument for --format must be pretty, terse, json or junit (was ",
+  return concat({"argument for --format must be ", report_format_list(), " (was ",
                  escape_controls(value), ")"});
 }
 

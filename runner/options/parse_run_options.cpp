@@ -10,6 +10,7 @@
 #include "runner/options/option_messages.hpp"
 #include "runner/options/run_help_text.hpp"
 #include "runner/options/run_option_table.hpp"
+#include "runner/report/report_formats.hpp"
 
 namespace vesk::runner {
 
@@ -148,19 +149,15 @@ class RunOptionsBuilder {
   std::optional<ParseRunOptionsResult> read_format() {
     const std::string* text = value_of(RunOption::Format);
     if (text == nullptr) {
-      options_.format = given(RunOption::Quiet) ? ReportFormat::Terse : ReportFormat::Pretty;
+      options_.format = given(RunOption::Quiet) ? report_format_named("terse") : ReportFormat{};
       return std::nullopt;
     }
-    if (*text == "pretty") {
-      options_.format = ReportFormat::Pretty;
-    } else if (*text == "terse") {
-      options_.format = ReportFormat::Terse;
-    } else if (*text == "json" || *text == "junit") {
-      if (!experimental_) return OptionsError{messages::experimental_format_refused(*text)};
-      options_.format = *text == "json" ? ReportFormat::Json : ReportFormat::Junit;
-    } else {
-      return OptionsError{messages::bad_format(*text)};
+    const std::optional<ReportFormat> format = find_report_format(*text);
+    if (!format) return OptionsError{messages::bad_format(*text)};
+    if (format_row(*format).experimental && !experimental_) {
+      return OptionsError{messages::experimental_format_refused(*text)};
     }
+    options_.format = *format;
     return std::nullopt;
   }
 

@@ -1,6 +1,10 @@
 #include "runner/options/run_option_table.hpp"
 
+#include <algorithm>
 #include <array>
+
+#include "runner/options/built_text.hpp"
+#include "runner/report/report_formats.hpp"
 
 namespace vesk::runner {
 
@@ -12,12 +16,34 @@ constexpr std::string_view kColorHelp =
     "always = always colorize output;\n"
     "never  = never colorize output;\n";
 
-constexpr std::string_view kFormatHelp =
-    "Configure formatting of output:\n"
-    "pretty = Print verbose output;\n"
-    "terse  = Display one character per test;\n"
-    "json   = Output a json document;\n"
-    "junit  = Output a JUnit document";
+// "Configure formatting of output:" and a line per format, its name padded to the longest
+// ("terse  = Display one character per test"), the lines separated by ";".
+struct FormatHelp {
+  template <class Put>
+  static constexpr void write(Put& put) {
+    std::size_t width = 0;
+    for (const ReportFormatRow& format : kReportFormats)
+      width = std::max(width, format.name.size());
+    put("Configure formatting of output:\n");
+    for (const ReportFormatRow& format : kReportFormats) {
+      if (&format != &kReportFormats.front()) put(";\n");
+      put(format.name);
+      for (std::size_t pad = format.name.size(); pad < width; ++pad) put(" ");
+      put(" = ");
+      put(format.help);
+    }
+  }
+};
+constexpr auto kFormatHelp = built_text<FormatHelp>();
+
+// "pretty|terse|json|junit".
+struct FormatPlaceholder {
+  template <class Put>
+  static constexpr void write(Put& put) {
+    put_report_format_names("|", "|", put);
+  }
+};
+constexpr auto kFormatPlaceholder = built_text<FormatPlaceholder>();
 
 constexpr std::string_view kReportTimeHelp =
     "Show execution time of each test.\n"
@@ -110,8 +136,8 @@ constexpr std::array kRunOptions{
         .spec = {.long_name = "color", .placeholder = "auto|always|never", .help = kColorHelp}},
     RunOptionRow{.id = RunOption::Format,
                  .spec = {.long_name = "format",
-                          .placeholder = "pretty|terse|json|junit",
-                          .help = kFormatHelp}},
+                          .placeholder = text_of(kFormatPlaceholder),
+                          .help = text_of(kFormatHelp)}},
     RunOptionRow{
         .id = RunOption::ShowOutput,
         .spec = {.long_name = "show-output", .help = "Show captured stdout of successful tests"}},

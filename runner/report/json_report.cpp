@@ -1,5 +1,6 @@
 #include "runner/report/json_report.hpp"
 
+#include <optional>
 #include <string>
 
 #include "common/utf8.hpp"
@@ -42,18 +43,28 @@ class JsonEvent {
   std::string line_ = "{ ";
 };
 
-std::string_view event_word(CaseResultKind kind) {
-  switch (kind) {
+// What a case's outcome puts into its event beside its name and time.
+struct OutcomeMembers {
+  std::string_view event;
+  bool shows_output = true;  // the "stdout" member, when the case wrote anything
+  std::optional<std::string_view> message = std::nullopt;
+  std::optional<std::string_view> reason = std::nullopt;
+};
+
+OutcomeMembers outcome_members(const CompletedCase& done, bool show_output) {
+  switch (done.result.kind) {
     case CaseResultKind::Passed:
-      return "ok";
+      return {.event = "ok", .shows_output = show_output};
     case CaseResultKind::Ignored:
-      return "ignored";
+      return {.event = "ignored", .message = done.descriptor->ignore_message};
     case CaseResultKind::Failed:
-    case CaseResultKind::FailedWithNote:
-    case CaseResultKind::OverTime:
       break;
+    case CaseResultKind::FailedWithNote:
+      return {.event = "failed", .message = done.result.note};
+    case CaseResultKind::TimeLimitExceeded:
+      return {.event = "failed", .reason = kTimeLimitExceeded};
   }
-  return "failed";
+  return {.event = "failed"};
 }
 
 }  // namespace
@@ -104,6 +115,8 @@ void JsonReport::on_case_begin(const runner::CaseDescriptor& descriptor) {
       .write_to(out_);
 }
 
+// The notice of a case still running after 60 s is named "timeout" in this format; the case has
+// not failed, and may still pass.
 void JsonReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
   JsonEvent()
       .text("type", "test")
@@ -113,19 +126,15 @@ void JsonReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
 }
 
 void JsonReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
-  const CaseResultKind kind = done.result.kind;
+  const OutcomeMembers members = outcome_members(done, show_output_);
   JsonEvent event;
-  event.text("type", "test").text("name", done.descriptor->name).text("event", event_word(kind));
+  event.text("type", "test").text("name", done.descriptor->name).text("event", members.event);
   if (done.exec_time) event.seconds("exec_time", *done.exec_time);
-  if (!done.output.empty() && (kind != CaseResultKind::Passed || show_output_)) {
+  if (!done.output.empty() && members.shows_output) {
     event.text("stdout", utf8::replace_each_ill_formed_sequence(done.output));
   }
-  if (kind == CaseResultKind::FailedWithNote) {
-    event.text("message", done.result.note);
-  } else if (kind == CaseResultKind::Ignored && done.descriptor->ignore_message) {
-    event.text("message", *done.descriptor->ignore_message);
-  }
-  if (kind == CaseResultKind::OverTime) event.text("reason", "time limit exceeded");
+  if (members.message) event.text("message", *members.message);
+  if (members.reason) event.text("reason", *members.reason);
   event.write_to(out_);
 }
 

@@ -37,14 +37,21 @@ void add_system_out(std::string& document, std::string_view output) {
   document += "</system-out>";
 }
 
-void add_testcase(std::string& document, const CompletedCase& done, bool show_output) {
+// "<testcase" and its attributes, without the end of the tag.
+void open_testcase(std::string& document, const CompletedCase& done) {
   document += "<testcase";
   add_attribute(document, "classname", class_name(done.descriptor->case_kind));
   add_attribute(document, "name", done.descriptor->name);
   add_attribute(document, "time",
                 done.exec_time ? format_decimal_seconds(*done.exec_time) : std::string("0"));
+}
+
+void add_testcase(std::string& document, const CompletedCase& done, bool show_output) {
   switch (done.result.kind) {
+    case CaseResultKind::Ignored:
+      return;  // not reported in this format
     case CaseResultKind::Passed:
+      open_testcase(document, done);
       if (show_output && !done.output.empty()) {
         document += '>';
         add_system_out(document, done.output);
@@ -55,6 +62,7 @@ void add_testcase(std::string& document, const CompletedCase& done, bool show_ou
       return;
     case CaseResultKind::Failed:
     case CaseResultKind::FailedWithNote:
+      open_testcase(document, done);
       document += "><failure";
       if (done.result.kind == CaseResultKind::FailedWithNote) {
         add_attribute(document, "message", done.result.note);
@@ -64,13 +72,13 @@ void add_testcase(std::string& document, const CompletedCase& done, bool show_ou
       if (!done.output.empty()) add_system_out(document, done.output);
       document += "</testcase>";
       return;
-    case CaseResultKind::OverTime:
+    case CaseResultKind::TimeLimitExceeded:
+      // This format's name for a failure by time.
+      open_testcase(document, done);
       document += "><failure";
       add_attribute(document, "type", "timeout");
       document += "/></testcase>";
       return;
-    case CaseResultKind::Ignored:
-      return;  // not reported in this format
   }
 }
 
@@ -94,9 +102,7 @@ void JunitReport::on_run_end(const RunState& state) {
   add_attribute(document, "tests", std::to_string(state.total));
   add_attribute(document, "skipped", std::to_string(state.ignored));
   document += " >";
-  for (const CompletedCase& done : completed_) {
-    if (done.result.kind != CaseResultKind::Ignored) add_testcase(document, done, show_output_);
-  }
+  for (const CompletedCase& done : completed_) add_testcase(document, done, show_output_);
   document += "<system-out/><system-err/></testsuite></testsuites>\n";
   out_.write(document);
 }

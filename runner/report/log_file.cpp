@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "common/concat.hpp"
 #include "runner/report/report_text.hpp"
 
 namespace vesk::runner {
@@ -21,8 +22,8 @@ std::string result_text(const CompletedCase& done) {
         return "ignored: " + std::string(*done.descriptor->ignore_message);
       }
       return "ignored";
-    case CaseResultKind::OverTime:
-      return "failed (time limit exceeded)";
+    case CaseResultKind::TimeLimitExceeded:
+      return concat({"failed (", kTimeLimitExceeded, ")"});
   }
   return "failed";
 }

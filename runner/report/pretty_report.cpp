@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/concat.hpp"
 #include "runner/report/report_text.hpp"
 
 namespace vesk::runner {
@@ -59,8 +60,8 @@ void PrettyReport::on_case_done(const CompletedCase& done, const RunState& /*sta
     case CaseResultKind::FailedWithNote:
       text_.colored("FAILED", Color::Red);
       break;
-    case CaseResultKind::OverTime:
-      text_.colored("FAILED (time limit exceeded)", Color::Red);
+    case CaseResultKind::TimeLimitExceeded:
+      text_.colored(concat({"FAILED (", kTimeLimitExceeded, ")"}), Color::Red);
       break;
     case CaseResultKind::Ignored:
       text_.colored(descriptor.ignore_message
@@ -77,8 +78,9 @@ void PrettyReport::on_run_end(const RunState& state) {
   if (show_output_) text_.outcome_section("successes", state.passed_cases);
   if (state.failed != 0) {
     if (!state.failed_cases.empty()) text_.outcome_section("failures", state.failed_cases);
-    if (!state.overtime_cases.empty()) {
-      text_.outcome_section("failures (time limit exceeded)", state.overtime_cases);
+    if (!state.time_limit_exceeded_cases.empty()) {
+      text_.outcome_section(concat({"failures (", kTimeLimitExceeded, ")"}),
+                            state.time_limit_exceeded_cases);
     }
   }
   text_.summary(state);

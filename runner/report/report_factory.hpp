@@ -13,7 +13,7 @@
 namespace vesk::runner {
 
 struct ReportSettings {
-  ReportFormat format = ReportFormat::Pretty;
+  ReportFormat format;
   bool list_mode = false;
   ColorPalette palette;     // used by pretty and terse in run mode only
   std::size_t workers = 1;  // the pretty format writes lines differently with several
@@ -21,8 +21,8 @@ struct ReportSettings {
   bool show_output = false;  // --show-output: the output of passed cases too
 };
 
-// The writer over `out`, which must outlive it. In list mode, junit is served by the pretty
-// writer and nothing is coloured.
+// The writer over `out`, which must outlive it, as the format's row makes it. In list mode
+// nothing is coloured, and a format whose listing is the default format's gets that writer.
 std::unique_ptr<RunReport> make_run_report(const ReportSettings& settings, OutputDevice& out);
 
 }  // namespace vesk::runner

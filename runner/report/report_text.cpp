@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/json_string.hpp"
+
 namespace vesk::runner {
 
 namespace {
@@ -43,44 +45,8 @@ std::string format_decimal_seconds(std::chrono::nanoseconds time) {
 }
 
 std::string escape_json(std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789abcdef";
   std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        escaped += "\\\"";
-        break;
-      case '\\':
-        escaped += "\\\\";
-        break;
-      case '\b':
-        escaped += "\\b";
-        break;
-      case '\t':
-        escaped += "\\t";
-        break;
-      case '\n':
-        escaped += "\\n";
-        break;
-      case '\f':
-        escaped += "\\f";
-        break;
-      case '\r':
-        escaped += "\\r";
-        break;
-      default: {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-          escaped += "\\u00";
-          escaped += kHexDigits[byte >> 4];
-          escaped += kHexDigits[byte & 0xF];
-        } else {
-          escaped += c;
-        }
-      }
-    }
-  }
+  json::append_string_body(escaped, text, json::LineSeparators::AsThemselves);
   return escaped;
 }
 

@@ -15,7 +15,12 @@ std::string format_run_time(std::chrono::nanoseconds time);
 // exponent, whole numbers without a decimal point ("0.0012345", "2", "0"); for json and junit.
 std::string format_decimal_seconds(std::chrono::nanoseconds time);
 
-// The text as the body of a json string (without the surrounding quotes).
+// The words of the pretty, json and log file outcomes of a case that ran past its time limit
+// under `--ensure-time` ("FAILED (time limit exceeded)").
+inline constexpr std::string_view kTimeLimitExceeded = "time limit exceeded";
+
+// The text as the body of a json string (without the surrounding quotes), by the escaping of
+// common/json_string.hpp, U+2028 and U+2029 written as themselves.
 std::string escape_json(std::string_view text);
 
 }  // namespace vesk::runner

@@ -13,6 +13,8 @@ namespace vesk::runner {
 namespace {
 
 constexpr std::string_view kDefaultDirectory = "/usr/share/terminfo";
+// Searched in this order, the first description found wins. The last is where Haiku keeps its
+// database; on other systems it does not exist, and looking costs one failed open(2).
 constexpr std::string_view kSystemDirectories[] = {
     "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/boot/system/data/terminfo"};
 
@@ -109,12 +111,6 @@ std::optional<TerminfoFile> find_terminfo_file(std::string_view name,
     }
   }
   return std::nullopt;
-}
-
-std::optional<TerminfoEntry> load_terminfo_entry(const std::string& path) {
-  const auto file = open_terminfo_file(path);
-  if (!file || !file->bytes) return std::nullopt;
-  return TerminfoEntry::parse(*file->bytes);
 }
 
 }  // namespace vesk::runner

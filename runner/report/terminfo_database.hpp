@@ -52,7 +52,4 @@ std::optional<TerminfoFile> find_terminfo_file(std::string_view name,
                                                const TerminalVariables& terminal,
                                                const FileOpener& open = open_file);
 
-// Reads and parses a compiled description; absent when it cannot be read or is malformed.
-std::optional<TerminfoEntry> load_terminfo_entry(const std::string& path);
-
 }  // namespace vesk::runner

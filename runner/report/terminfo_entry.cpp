@@ -13,10 +13,6 @@ constexpr std::uint16_t kMagic32BitNumbers = 01036;
 
 // Positions of the standard capabilities in the compiled arrays, which are fixed by the
 // database's format. Only the capabilities that the runner reads, plus a few for diagnosis.
-constexpr std::array<std::pair<std::string_view, std::size_t>, 2> kStandardFlags{{
-    {"am", 1},
-    {"xenl", 4},
-}};
 constexpr std::array<std::pair<std::string_view, std::size_t>, 4> kStandardNumbers{{
     {"cols", 0},
     {"lines", 2},
@@ -123,9 +119,7 @@ class TerminfoParser {
       return std::nullopt;
     }
     if (!reader_.take(*names_size)) return std::nullopt;
-    const auto flags = reader_.take(*flag_count);
-    if (!flags) return std::nullopt;
-    for (const char flag : *flags) entry_.flags_.push_back(flag == 1);
+    if (!reader_.take(*flag_count)) return std::nullopt;
     reader_.align_even();
     for (std::size_t i = 0; i < *number_count; ++i) {
       const auto number = read_number();
@@ -213,11 +207,8 @@ class TerminfoParser {
       names.push_back(*name);
     }
 
-    std::size_t next_name = 0;
-    for (const char flag : *flags) {
-      if (flag == 1) entry_.extended_flags_.emplace(names[next_name]);
-      ++next_name;
-    }
+    // The flags' names come first.
+    std::size_t next_name = flags->size();
     for (const std::int32_t number : numbers) {
       if (number >= 0) entry_.extended_numbers_.emplace(names[next_name], number);
       ++next_name;
@@ -254,13 +245,6 @@ std::optional<std::string> TerminfoEntry::string(std::string_view name) const {
   const auto found = extended_strings_.find(name);
   if (found != extended_strings_.end()) return found->second;
   return std::nullopt;
-}
-
-bool TerminfoEntry::flag(std::string_view name) const {
-  if (const auto index = standard_index(kStandardFlags, name)) {
-    if (*index < flags_.size() && flags_[*index]) return true;
-  }
-  return extended_flags_.contains(name);
 }
 
 }  // namespace vesk::runner

@@ -1,11 +1,11 @@
 // A terminal description read from its compiled terminfo file: the numbers and strings of the
-// standard capabilities that colour needs, and every extended (user-defined) capability.
+// standard capabilities that colour needs, and every extended (user-defined) number and string.
+// Flags are read past, since no decision of the runner depends on one.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +23,10 @@ class TerminfoEntry {
   // or cancels it.
   std::optional<std::int32_t> number(std::string_view name) const;
   std::optional<std::string> string(std::string_view name) const;
-  bool flag(std::string_view name) const;
 
  private:
-  std::vector<bool> flags_;
   std::vector<std::optional<std::int32_t>> numbers_;
   std::vector<std::optional<std::string>> strings_;
-  std::set<std::string, std::less<>> extended_flags_;
   std::map<std::string, std::int32_t, std::less<>> extended_numbers_;
   std::map<std::string, std::string, std::less<>> extended_strings_;
 

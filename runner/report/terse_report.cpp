@@ -17,18 +17,17 @@ void TerseReport::on_run_begin(std::size_t case_count, std::optional<std::uint64
 }
 
 void TerseReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
-  const CaseResultKind kind = done.result.kind;
-  if (kind == CaseResultKind::Passed || kind == CaseResultKind::Ignored) {
-    if (kind == CaseResultKind::Passed) {
-      text_.colored(".", Color::Green);
-    } else {
-      text_.colored("i", Color::Yellow);
-    }
-    ++count_;
-    ++column_;
-    if (column_ == kResultsPerLine) write_progress();
-    return;
+  switch (done.result.kind) {
+    case CaseResultKind::Passed:
+      return write_mark(".", Color::Green);
+    case CaseResultKind::Ignored:
+      return write_mark("i", Color::Yellow);
+    case CaseResultKind::Failed:
+    case CaseResultKind::FailedWithNote:
+    case CaseResultKind::TimeLimitExceeded:
+      break;
   }
+  // A failure has a line of its own.
   if (column_ != 0) write_progress();
   ++count_;
   text_.plain(std::string(done.descriptor->name) + " --- ");
@@ -47,6 +46,13 @@ void TerseReport::on_run_end(const RunState& state) {
                   ", ignore_message: " + std::string(*descriptor.ignore_message) + "\n\n");
     }
   }
+}
+
+void TerseReport::write_mark(std::string_view mark, Color color) {
+  text_.colored(mark, color);
+  ++count_;
+  ++column_;
+  if (column_ == kResultsPerLine) write_progress();
 }
 
 void TerseReport::write_progress() {

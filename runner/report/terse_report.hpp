@@ -29,6 +29,8 @@ class TerseReport final : public RunReport {
   void on_run_end(const RunState& state) override;
 
  private:
+  // A passed or ignored case's mark, and the progress after a full line of them.
+  void write_mark(std::string_view mark, Color color);
   void write_progress();
 
   ConsoleText text_;

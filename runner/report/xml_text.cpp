@@ -7,22 +7,16 @@
 
 namespace vesk::runner {
 
-namespace {
-
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-}  // namespace
-
 std::string replace_xml_forbidden(std::string_view utf8) {
   std::string text;
   text.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size(); ++at) {
     const auto byte = static_cast<std::uint8_t>(utf8[at]);
     if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
-      text += kReplacementCharacter;
+      text += utf8::kReplacementCharacter;
     } else if (byte == 0xEF && utf8.substr(at, 2) == "\xEF\xBF" && at + 2 < utf8.size() &&
                (utf8[at + 2] == '\xBE' || utf8[at + 2] == '\xBF')) {
-      text += kReplacementCharacter;  // U+FFFE or U+FFFF
+      text += utf8::kReplacementCharacter;  // U+FFFE or U+FFFF
       at += 2;
     } else {
       text += static_cast<char>(byte);
@@ -53,6 +47,9 @@ std::string xml_cdata(std::string_view output) {
       out += "]]]]><![CDATA[>";
       at += 2;
     } else if (text.compare(at, 2, "<?") == 0) {
+      // Well-formed either way; split so that a document holds "<?" only in its declaration, and
+      // a reader that looks for processing instructions by scanning bytes never stops inside
+      // the output.
       out += "<]]><![CDATA[?";
       at += 1;
     } else {

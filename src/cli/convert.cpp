@@ -11,7 +11,7 @@
 
 namespace vesk::cli {
 
-static_assert(records_match_table<Commands>(grammar::kVesk.subcommands),
+static_assert(each_record_matches_its_row<Commands, grammar::kTopLevelCommands>(),
               "the root's subcommands and the alternatives of Commands disagree");
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -99,9 +100,42 @@ static_assert(!named_after("Stop", "sto"));
 template <class Variant>
 constexpr bool variants_match(Slice<CommandSpec> commands);
 
+// A reference that is never made: its callers stand only in unevaluated initializations.
+template <class T>
+[[noreturn]] T& never_made() {
+  std::abort();
+}
+
+// Stands for a value of any type in an aggregate initialization, to count a record's members.
+struct AnyMember {
+  template <class T>
+  operator T&() const&& {
+    return never_made<T>();
+  }
+};
+
+template <class Record, std::size_t... Index>
+constexpr bool takes_initializers(std::index_sequence<Index...>) {
+  return requires {
+    Record{(static_cast<void>(Index), AnyMember{})...};
+  };
+}
+
+// The number of a record's non-static members.
+template <class Record, std::size_t Count = 0>
+constexpr std::size_t member_count() {
+  if constexpr (takes_initializers<Record>(std::make_index_sequence<Count + 1>{})) {
+    return member_count<Record, Count + 1>();
+  } else {
+    return Count;
+  }
+}
+
 template <class Record>
 constexpr bool record_matches(const CommandSpec& command) {
-  bool agrees = named_after(Record::variant_name, command.name);
+  // The field list names every member: a member left out would never be filled.
+  bool agrees = std::tuple_size_v<decltype(Record::fields)> == member_count<Record>() &&
+                named_after(Record::variant_name, command.name);
   std::size_t next_arg = 0;
   bool has_subcommands_field = false;
   const auto check = [&]<class Member>(std::string_view id, Member Record::*) {
@@ -135,6 +169,33 @@ constexpr bool variants_match(Slice<CommandSpec> commands) {
 template <class Variant>
 constexpr bool records_match_table(engine::Slice<engine::CommandSpec> subcommands) {
   return table_agreement::variants_match<Variant>(subcommands);
+}
+
+namespace table_agreement {
+
+// Instantiated once per row; a record that disagrees with its row fails here, and the compiler's
+// message names the record (for a record of subcommands, the record whose subtree disagrees).
+template <class Record, bool Agrees>
+struct RecordAgreesWithItsRow {
+  static_assert(Agrees, "this record and its row of the command table disagree");
+  static constexpr bool value = Agrees;
+};
+
+}  // namespace table_agreement
+
+// The check of records_match_table for a table of constant rows, which fails to compile at the
+// first record that disagrees, naming it. `Rows` is an array of commands.
+template <class Variant, const auto& Rows>
+constexpr bool each_record_matches_its_row() {
+  return std::size(Rows) ==
+         std::variant_size_v<Variant>&&[]<std::size_t... Index>(std::index_sequence<Index...>) {
+    return (table_agreement::RecordAgreesWithItsRow<
+                std::variant_alternative_t<Index, Variant>,
+                table_agreement::record_matches<std::variant_alternative_t<Index, Variant>>(
+                    Rows[Index])>::value &&
+            ...);
+  }
+  (std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
 }  // namespace vesk::cli

@@ -26,8 +26,6 @@ LeadByte classify_lead(std::uint8_t lead) {
   return {};
 }
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
-
 // `bytes` with each invalid piece replaced by U+FFFD; `invalid_length` says how many bytes of an
 // invalid decoding one replacement stands for.
 template <class InvalidLength>

@@ -8,6 +8,9 @@
 
 namespace vesk::utf8 {
 
+// U+FFFD, the character that stands for bytes that are no text, wherever they are repaired.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 struct Utf8Char {
   bool valid = false;
   char32_t code_point = 0;  // meaningful only when valid

@@ -1,7 +1,11 @@
 // The command table and the records describe the same tool: same order, same names, same fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -11,6 +15,7 @@
 #include "cli/grammar/vesk_command.hpp"
 #include "cli/table_agreement.hpp"
 #include "common/decimal_number.hpp"
+#include "common/utf8.hpp"
 #include "vesk/grammar/records.hpp"
 
 namespace vesk::cli {
@@ -39,6 +44,35 @@ std::vector<Declared> declared_records(std::index_sequence<Index...>) {
 template <class Variant>
 std::vector<Declared> declared_records() {
   return declared_records<Variant>(std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+// The records whose field list does not follow the order in which their members are declared
+// (the order that brace initialization of a record uses).
+template <class Variant, std::size_t... Index>
+std::vector<std::string_view> records_listed_out_of_order(std::index_sequence<Index...>) {
+  std::vector<std::string_view> out_of_order;
+  const auto check = [&]<class Record>(const Record& record) {
+    std::vector<const void*> places;
+    for_each_field(record, [&](std::string_view, const auto& member) {
+      places.push_back(static_cast<const void*>(&member));
+    });
+    if (!std::is_sorted(places.begin(), places.end(), std::less<>())) {
+      out_of_order.push_back(Record::variant_name);
+    }
+  };
+  (check(std::variant_alternative_t<Index, Variant>{}), ...);
+  return out_of_order;
+}
+
+template <class Variant>
+std::vector<std::string_view> records_listed_out_of_order() {
+  return records_listed_out_of_order<Variant>(
+      std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+TEST(GrammarTable, FieldListsFollowTheDeclarationOrder) {
+  EXPECT_EQ(records_listed_out_of_order<Commands>(), std::vector<std::string_view>{});
+  EXPECT_EQ(records_listed_out_of_order<LiveCommands>(), std::vector<std::string_view>{});
 }
 
 // "CleanupSession" -> "cleanup-session".
@@ -228,16 +262,48 @@ TEST(GrammarTable, HiddenCommandsAndAliases) {
   }
 }
 
+// Whether `text` is a value that an argument of `type` takes, as the matcher converts it; a flag
+// takes none.
+bool is_value_of(engine::ValueType type, std::string_view text) {
+  switch (type) {
+    case engine::ValueType::U64:
+      return std::holds_alternative<std::uint64_t>(parse_decimal_u64(text));
+    case engine::ValueType::U32:
+      return std::holds_alternative<std::uint64_t>(
+          parse_decimal_u64(text, std::numeric_limits<std::uint32_t>::max()));
+    case engine::ValueType::Text:
+      return utf8::is_valid(text);
+    case engine::ValueType::Path:
+      return !text.empty();
+    case engine::ValueType::Flag:
+      break;
+  }
+  return false;
+}
+
+TEST(GrammarTable, IsValueOfRefusesWhatTheMatcherRefuses) {
+  EXPECT_TRUE(is_value_of(engine::ValueType::U32, "4294967295"));
+  EXPECT_FALSE(is_value_of(engine::ValueType::U32, "4294967296"));
+  EXPECT_FALSE(is_value_of(engine::ValueType::U64, "18446744073709551616"));
+  EXPECT_FALSE(is_value_of(engine::ValueType::Text, "\xff"));
+  EXPECT_FALSE(is_value_of(engine::ValueType::Path, ""));
+  EXPECT_FALSE(is_value_of(engine::ValueType::Flag, "true"));
+}
+
+// Every default in the whole tree, of every type, is a value its argument takes.
 TEST(GrammarTable, DefaultsAreValidValuesOfTheirTypes) {
-  const auto check = [](const CommandSpec& command) {
+  std::size_t defaults = 0;
+  const auto check = [&defaults](const auto& self, const CommandSpec& command) -> void {
     for (const ArgSpec& arg : command.args) {
-      if (!arg.default_value || arg.type != engine::ValueType::U64) continue;
-      EXPECT_TRUE(std::holds_alternative<std::uint64_t>(parse_decimal_u64(*arg.default_value)))
-          << command.name << " " << arg.id;
+      if (!arg.default_value) continue;
+      ++defaults;
+      EXPECT_TRUE(is_value_of(arg.type, *arg.default_value))
+          << command.name << " " << arg.id << " defaults to \"" << *arg.default_value << '"';
     }
+    for (const CommandSpec& sub : command.subcommands) self(self, sub);
   };
-  for (const CommandSpec& command : grammar::kVesk.subcommands) check(command);
-  for (const CommandSpec& command : grammar::kLive.subcommands) check(command);
+  check(check, grammar::kVesk);
+  EXPECT_NE(defaults, 0u) << "the walk met no default at all";
 }
 
 }  // namespace

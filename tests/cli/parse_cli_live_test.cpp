@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/grammar/vesk_command.hpp"
 #include "parse_table.hpp"
 
 namespace vesk::cli::testing {
@@ -264,19 +265,20 @@ TEST(HelpListing, LiveListsItsSixteenSubcommandsInOrder) {
   EXPECT_EQ(listed_commands(failure->message), expected);
 }
 
-// The root lists its visible commands only; the hidden hook handlers, wrappers and deprecated
-// commands are accepted but never shown.
+// The root lists its visible commands only, in table order, and then the engine's `help`; the
+// hidden hook handlers, wrappers and deprecated commands (named in grammar_table_test) are
+// accepted but never shown.
 TEST(HelpListing, RootListsNoHiddenCommand) {
   const ParseOutcome outcome = parse_cli({"vesk", "--help"});
   const auto* failure = std::get_if<ParseFailure>(&outcome);
   ASSERT_NE(failure, nullptr);
   ASSERT_EQ(failure->kind, ParseFailureKind::HelpRequested);
-  const std::vector<std::string> visible = {
-      "setup",     "poll",      "send",           "ring",
-      "list",      "whoami",    "stop",           "cleanup-session",
-      "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
-      "live",      "new-alarm", "list-working",   "doctor",
-      "help"};
+  std::vector<std::string> visible;
+  for (const engine::CommandSpec& command : grammar::kVesk.subcommands) {
+    if (!command.hidden) visible.emplace_back(command.name);
+  }
+  visible.emplace_back("help");
+  ASSERT_LT(visible.size() - 1, std::size(grammar::kTopLevelCommands)) << "no command is hidden";
   EXPECT_EQ(listed_commands(failure->message), visible);
 }
 

@@ -214,12 +214,20 @@ TEST(RootMessages, VersionAndProgramName) {
 
 // The conversion guards matched results that matching through vesk's own tree cannot produce;
 // a tree of the test's own produces them. A subcommand's position selects the variant, so the
-// stray tree is vesk's own with three changes: `setup` (position 0) declares no `id`, `live`
-// (position 15) neither requires a subcommand nor has the help-when-empty setting and offers one
-// subcommand beyond the sixteen records, and the root offers one subcommand beyond the 29.
+// stray tree is vesk's own with three changes: `setup` declares no `id`, `live` neither requires
+// a subcommand nor has the help-when-empty setting and offers one subcommand beyond its records,
+// and the root offers one subcommand beyond its own.
 namespace stray {
 using engine::command;
 using engine::CommandSpec;
+
+// The position of vesk's subcommand `name`; a name vesk lacks does not compile.
+consteval std::size_t position_of(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(grammar::kTopLevelCommands); ++i) {
+    if (grammar::kTopLevelCommands[i].name == name) return i;
+  }
+  throw "vesk has no such subcommand";
+}
 
 template <std::size_t N>
 constexpr std::array<CommandSpec, N + 1> with_one_more(engine::Slice<CommandSpec> commands,
@@ -235,8 +243,8 @@ constexpr auto kLiveSubcommands = with_one_more<std::size(grammar::kLiveSubcomma
 constexpr auto kCommands = [] {
   auto commands = with_one_more<std::size(grammar::kTopLevelCommands)>(grammar::kTopLevelCommands,
                                                                        command("mystery"));
-  commands[0] = command("setup");
-  commands[15] = command("live").with_subcommands(kLiveSubcommands);
+  commands[position_of("setup")] = command("setup");
+  commands[position_of("live")] = command("live").with_subcommands(kLiveSubcommands);
   return commands;
 }();
 constexpr CommandSpec kRoot = command("vesk").with_subcommands(kCommands);

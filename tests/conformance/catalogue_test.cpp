@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -13,74 +14,61 @@ namespace {
 
 using runner::ExpectStopMode;
 
-struct Placement {
+// Every case of the groups, in group order.
+std::vector<const ParseCase*> grouped_cases() {
+  std::vector<const ParseCase*> cases;
+  for (const CaseGroup& group : {messaging_case_group(), session_case_group(), live_case_group()}) {
+    for (const ParseCase& parse_case : group.cases) cases.push_back(&parse_case);
+  }
+  return cases;
+}
+
+// The lines a case takes: its own, then one per check (see kCaseSourceFile).
+struct Extent {
   std::string_view name;
-  std::uint32_t line;
-  std::uint32_t end_col;
-  bool operator==(const Placement&) const = default;
+  std::uint32_t first;
+  std::uint32_t last;
 };
 
-std::ostream& operator<<(std::ostream& out, const Placement& p) {
-  return out << p.name << " " << p.line << ":" << p.end_col;
+Extent extent_of(const ParseCase& parse_case) {
+  const cli::ParseOutcome outcome = cli::parse_cli(parse_case.arguments.items());
+  CaseChecks checks(outcome, parse_case.line);
+  parse_case.checks(checks);
+  return {parse_case.name, parse_case.line, parse_case.line + checks.checks_made()};
 }
 
-// Every case with its line and end column, in the order the runner must receive them.
-const std::vector<Placement> kExpectedPlacements = {
-    {"parse_ask_alias", 197, 19},
-    {"parse_cleanup_session", 257, 25},
-    {"parse_cleanup_session_with_id", 268, 33},
-    {"parse_deliver_alias", 158, 23},
-    {"parse_doctor", 80, 16},
-    {"parse_doctor_fix", 91, 20},
-    {"parse_gsd_setup", 279, 19},
-    {"parse_list", 223, 14},
-    {"parse_live_amend_signoff", 421, 28},
-    {"parse_live_clear_psyche", 476, 27},
-    {"parse_live_commune", 399, 22},
-    {"parse_live_commune_no_id", 410, 28},
-    {"parse_live_context_save", 453, 27},
-    {"parse_live_list", 387, 19},
-    {"parse_live_list_psyches", 444, 27},
-    {"parse_live_psyche_download", 465, 30},
-    {"parse_live_pulse_wait", 433, 25},
-    {"parse_live_revive", 487, 21},
-    {"parse_live_revive_period", 499, 28},
-    {"parse_live_start", 339, 20},
-    {"parse_live_start_period", 351, 27},
-    {"parse_live_stop", 363, 19},
-    {"parse_live_stop_all", 375, 23},
-    {"parse_poll_all_flags", 52, 24},
-    {"parse_poll_minimal", 36, 22},
-    {"parse_poll_session_id", 68, 25},
-    {"parse_reboot", 285, 16},
-    {"parse_reboot_without_id", 296, 27},
-    {"parse_reply_deprecated", 210, 26},
-    {"parse_ring", 173, 14},
-    {"parse_ring_without_from", 185, 27},
-    {"parse_send", 102, 14},
-    {"parse_send_deferred", 144, 23},
-    {"parse_send_with_reply_to", 130, 28},
-    {"parse_send_without_from", 116, 27},
-    {"parse_session_resume", 331, 24},
-    {"parse_setup", 12, 15},
-    {"parse_setup_with_mode", 24, 25},
-    {"parse_stash", 307, 15},
-    {"parse_stash_with_psyche", 319, 27},
-    {"parse_stop_all", 245, 18},
-    {"parse_stop_id", 233, 17},
-    {"reject_unknown_subcommand", 513, 29},
-};
-
-TEST(CliParseCatalogue, HoldsEveryCaseInByteOrderWithItsPlacement) {
-  std::vector<Placement> placements;
-  for (const CaseDescriptor& d : cli_parse_catalogue())
-    placements.push_back({d.name, d.start_line, d.end_col});
-  EXPECT_EQ(placements, kExpectedPlacements);
+// The lines of the cases are fixed (the listing's golden files hold them); a new case is placed
+// by hand, and this is where a wrong place shows.
+TEST(CliParseCatalogue, EachGroupListsItsCasesInLineOrder) {
+  for (const CaseGroup& group : {messaging_case_group(), session_case_group(), live_case_group()}) {
+    for (std::size_t i = 1; i < group.cases.size(); ++i) {
+      EXPECT_LT(group.cases[i - 1].line, group.cases[i].line)
+          << group.cases[i - 1].name << " before " << group.cases[i].name;
+    }
+  }
 }
 
-TEST(CliParseCatalogue, NamesAreUniqueAndStrictlyAscending) {
+TEST(CliParseCatalogue, NoCaseRunsIntoTheLinesOfAnother) {
+  std::vector<Extent> extents;
+  for (const ParseCase* parse_case : grouped_cases()) extents.push_back(extent_of(*parse_case));
+  std::sort(extents.begin(), extents.end(),
+            [](const Extent& a, const Extent& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < extents.size(); ++i) {
+    EXPECT_GT(extents[i].first, extents[i - 1].last)
+        << extents[i].name << " at line " << extents[i].first << " falls within "
+        << extents[i - 1].name << ", lines " << extents[i - 1].first << " to "
+        << extents[i - 1].last;
+  }
+}
+
+TEST(CliParseCatalogue, HoldsEveryCaseOfTheGroupsOnceInByteOrder) {
   const auto catalogue = cli_parse_catalogue();
-  ASSERT_EQ(catalogue.size(), 43u);
+  std::vector<std::string_view> grouped;
+  for (const ParseCase* parse_case : grouped_cases()) grouped.push_back(parse_case->name);
+  std::sort(grouped.begin(), grouped.end());
+  std::vector<std::string_view> listed;
+  for (const CaseDescriptor& d : catalogue) listed.push_back(d.name);
+  EXPECT_EQ(listed, grouped);
   for (std::size_t i = 1; i < catalogue.size(); ++i)
     EXPECT_LT(catalogue[i - 1].name, catalogue[i].name) << "at position " << i;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built cli_parse into a temporary prefix and checks the CTest registration of its
 # cases from the downstream project beside this script:
-#   1. the 43 cases of cli_parse, registered through find_package, pass as 43 tests, and each
-#      test runs exactly its own case;
+#   1. the cases of cli_parse, registered through find_package, pass as one test each (as many
+#      as `cli_parse --list -q` lists), and each test runs exactly its own case;
 #   2. on a runner with an ignored case and a case expected to stop, the ignored case is reported
 #      as skipped, the other two pass, and every test carries the label of its kind;
 #   3. a listing that fails stops ctest with the runner's error line;
@@ -46,10 +46,12 @@ configure() {  # NAME [CMAKE ARGS...]
     >"$work/$name.configure.log" 2>&1 || fail "configuring $name" "$work/$name.configure.log"
 }
 
-# 1. The 43 cases of the installed cli_parse.
+# 1. The cases of the installed cli_parse, as many tests as it lists cases.
+case_count=$("$work/prefix/bin/cli_parse" --list -q | grep -c ': test$') ||
+  fail "the installed cli_parse lists no case"
 configure cases
 ctest --test-dir "$work/cases" -j 2 >"$work/cases.log" 2>&1 || fail "ctest over cli_parse" "$work/cases.log"
-expect_in "$work/cases.log" "100% tests passed, 0 tests failed out of 43"
+expect_in "$work/cases.log" "100% tests passed, 0 tests failed out of $case_count"
 ctest --test-dir "$work/cases" -V -R '^cli_parse\.parse_live_start$' >"$work/one.log" 2>&1 ||
   fail "ctest -R parse_live_start" "$work/one.log"
 expect_in "$work/one.log" "\"--exact\" \"--\" \"parse_live_start\""
@@ -160,7 +162,7 @@ cp -p "$work/prefix/bin/cli_parse" "$work/older_runner"
 touch -d "2001-01-01" "$work/older_runner"
 cp -p "$work/older_runner" "$work/swapped_runner"
 ctest --test-dir "$work/swapped" -N >"$work/swapped.log" 2>&1
-expect_in "$work/swapped.log" "Total Tests: 43"
+expect_in "$work/swapped.log" "Total Tests: $case_count"
 
 # 8. The package loaded in a subdirectory, the cases registered from the top directory.
 fixture subproject subproject
@@ -209,7 +211,7 @@ expect_line "$work/compatibility.log" 'grammar\.accepted \.+ +Passed'
 expect_in "$work/compatibility.log" "witness: vesk live start --period 1 1"
 expect_in "$work/compatibility.log" "breaking, accepted: replaced by --interval"
 
-echo "downstream: 43 cases passed; skipped, expected-stop and labels right; failing listing refused;" \
+echo "downstream: $case_count cases passed; skipped, expected-stop and labels right; failing listing refused;" \
   "options, POST_BUILD, hostile texts, refusals, re-listing and subproject use right;" \
   "cases named like options run by name; an ignored case that passes is Passed;" \
   "the compatibility test passes, fails on a break and passes with it accepted"

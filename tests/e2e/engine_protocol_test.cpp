@@ -101,7 +101,8 @@ TEST_P(Sharding, ShardsTogetherRunEverySelectedCaseOnce) {
     EXPECT_NE(run.out.find("\nrunning " + std::to_string(expected.size()) + " test"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find(summary(expected.size(), 43 - expected.size())), std::string::npos)
+    EXPECT_NE(run.out.find(summary(expected.size(), catalogue_size() - expected.size())),
+              std::string::npos)
         << run.out;
     union_of_shards.insert(union_of_shards.end(), ran.begin(), ran.end());
   }
@@ -125,7 +126,9 @@ TEST(Sharding, ListingsAreNotShardedNorCheckNorTouchAnything) {
       run_cli_parse({"--list"}, {"TEST_TOTAL_SHARDS=4", "TEST_SHARD_INDEX=9",
                                  "TEST_SHARD_STATUS_FILE=" + (scratch.path() / "status").string()});
   EXPECT_EQ(listing.exit_status, 0) << listing.err;
-  EXPECT_NE(listing.out.find("\n43 tests, 0 benchmarks\n"), std::string::npos) << listing.out;
+  EXPECT_NE(listing.out.find("\n" + std::to_string(catalogue_size()) + " tests, 0 benchmarks\n"),
+            std::string::npos)
+      << listing.out;
   EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{});
 }
 
@@ -268,7 +271,7 @@ TEST(XmlOutputFile, HoldsTheJunitDocumentWhateverTheConsoleFormat) {
                                              {"XML_OUTPUT_FILE=" + xml.string()});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.out.find("<?xml"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(summary(43, 0)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(summary(catalogue_size(), 0)), std::string::npos) << run.out;
     EXPECT_EQ(contents(xml), junit.out) << format;
     EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{"test.xml"});
   }
@@ -281,12 +284,15 @@ TEST(XmlOutputFile, OfAShardHoldsOnlyThatShardsCases) {
       {"-q"}, {"XML_OUTPUT_FILE=" + xml.string(), "TEST_TOTAL_SHARDS=4", "TEST_SHARD_INDEX=3"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::string document = contents(xml);
-  EXPECT_NE(document.find("failures=\"0\" tests=\"10\" skipped=\"0\""), std::string::npos)
+  const std::size_t shard_cases = shard_size(4, 3);
+  EXPECT_NE(
+      document.find("failures=\"0\" tests=\"" + std::to_string(shard_cases) + "\" skipped=\"0\""),
+      std::string::npos)
       << document;
   const std::regex testcase("<testcase ");
   EXPECT_EQ(std::distance(std::sregex_iterator(document.begin(), document.end(), testcase),
                           std::sregex_iterator()),
-            10);
+            static_cast<std::ptrdiff_t>(shard_cases));
 }
 
 // Relative paths of one file that does not exist yet, one with a directory part and one without,
@@ -328,7 +334,7 @@ TEST(XmlOutputFile, ThatCannotBeWrittenIsAnErrorNamingItAfterTheConsoleReport) {
   const std::string path = (scratch.path() / "missing" / "test.xml").string();
   const ProcessOutcome run = run_cli_parse({"-q"}, {"XML_OUTPUT_FILE=" + path});
   EXPECT_EQ(run.exit_status, 101);
-  EXPECT_NE(run.out.find(summary(43, 0)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(summary(catalogue_size(), 0)), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "error: cannot write the file that XML_OUTPUT_FILE names (" + path +
                          "): not found (os error 2): No such file or directory\n");
 }
@@ -378,7 +384,9 @@ TEST(EngineVariables, PathsThatAreNotUtf8AreUsed) {
                              "TEST_PREMATURE_EXIT_FILE=" + (directory / "marker").string()});
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(files_in(directory), (std::vector<std::string>{"status", "test.xml"}));
-  EXPECT_NE(contents(directory / "test.xml").find("tests=\"43\""), std::string::npos);
+  EXPECT_NE(
+      contents(directory / "test.xml").find("tests=\"" + std::to_string(catalogue_size()) + "\""),
+      std::string::npos);
 }
 
 struct PlantRow {
@@ -406,7 +414,8 @@ TEST_P(PlantedTemporary, NeverHangsNorWritesThroughIt) {
   ASSERT_FALSE(run.timed_out) << "hung";
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(contents(scratch.path() / "victim"), "keep");
-  EXPECT_NE(contents(xml).find("tests=\"43\""), std::string::npos);
+  EXPECT_NE(contents(xml).find("tests=\"" + std::to_string(catalogue_size()) + "\""),
+            std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -431,7 +440,7 @@ TEST(XmlOutputFile, NamingStandardOutputsFileIsWrittenAfterTheReport) {
                                             .stdout_file = log.string()});
     EXPECT_EQ(run.exit_status, 0) << run.err;
     const std::string text = contents(log);
-    const std::size_t report = text.find(summary(43, 0));
+    const std::size_t report = text.find(summary(catalogue_size(), 0));
     const std::size_t document = text.find("<?xml");
     EXPECT_EQ(text.rfind("earlier\n", 0), 0u) << named << ":\n" << text;
     EXPECT_NE(report, std::string::npos) << named << ":\n" << text;

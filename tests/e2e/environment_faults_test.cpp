@@ -10,13 +10,15 @@
 #include "child_process.hpp"
 #include "cli_parse_process.hpp"
 #include "sanitizer_memory.hpp"
+#include "scenario.hpp"
 #include "scratch_directory.hpp"
 
 namespace vesk::e2e {
 namespace {
 
 const std::string kOneCasePassed =
-    "\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 42 filtered out; finished in ";
+    "\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; " +
+    std::to_string(catalogue_size() - 1) + " filtered out; finished in ";
 
 // A description that is found but fails to read (EIO at offset 0) is one that is not usable:
 // the run goes on without colour.

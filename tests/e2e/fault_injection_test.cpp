@@ -21,14 +21,16 @@
 
 #include "child_process.hpp"
 #include "cli_parse_process.hpp"
+#include "scenario.hpp"
 #include "scratch_directory.hpp"
 
 namespace vesk::e2e {
 namespace {
 
 const std::string kUnstable = "VESK_TEST_UNSTABLE=";
-const std::string kAllPassed =
-    "\ntest result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in ";
+const std::string kAllPassed = "\ntest result: ok. " + std::to_string(catalogue_size()) +
+                               " passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; "
+                               "finished in ";
 const std::string kBrokenPipe =
     "error: io error when listing tests: pipe closed by reader (os error 32): Broken pipe\n";
 
@@ -350,7 +352,8 @@ TEST_P(LogfileIsAStreamsFile, KeepsEarlierContentsAndLosesNoLine) {
 
   const std::string report =
       "\nrunning 1 test\ntest parse_doctor ... ok\n\ntest result: ok. 1 passed; 0 failed; 0 "
-      "ignored; 0 measured; 42 filtered out; finished in <time>s\n\n";
+      "ignored; 0 measured; " +
+      std::to_string(catalogue_size() - 1) + " filtered out; finished in <time>s\n\n";
   std::string contents = masked_run_time(read_file(file));
   // The log line lands between two hand-overs of the report, wherever the run loop waited.
   const std::string log_line = "ok parse_doctor\n";
@@ -402,9 +405,14 @@ TEST_P(NonBlockingFullStandardOutput, WaitsForTheReaderAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, NonBlockingFullStandardOutput,
     ::testing::Values(
-        NonBlockingRow{"run", {}, " ... ok\n", 43, kAllPassed},
-        NonBlockingRow{"run_one_worker", {"--test-threads", "1"}, " ... ok\n", 43, kAllPassed},
-        NonBlockingRow{"listing", {"--list"}, ": test\n", 43, "\n43 tests, 0 benchmarks\n"},
+        NonBlockingRow{"run", {}, " ... ok\n", catalogue_size(), kAllPassed},
+        NonBlockingRow{
+            "run_one_worker", {"--test-threads", "1"}, " ... ok\n", catalogue_size(), kAllPassed},
+        NonBlockingRow{"listing",
+                       {"--list"},
+                       ": test\n",
+                       catalogue_size(),
+                       "\n" + std::to_string(catalogue_size()) + " tests, 0 benchmarks\n"},
         // the log writes through standard output's descriptor, non-blocking too
         NonBlockingRow{"log_through_standard_output",
                        {"--logfile", "/dev/stdout", "--exact", "parse_ring"},

@@ -1,4 +1,4 @@
-// The 43 cases each in a process of their own report what they report in the runner's process,
+// The cases each in a process of their own report what they report in the runner's process,
 // in every format and with the options that shape a report, times aside.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "child_process.hpp"
 #include "cli_parse_process.hpp"
+#include "scenario.hpp"
 
 namespace vesk::e2e {
 namespace {
@@ -117,7 +118,9 @@ TEST(IsolatedRun, WritesTheRunsFilesAsInProcess) {
     texts.push_back(without_times(outcome.out + read_file(log) + read_file(xml)));
   }
   EXPECT_EQ(texts[1], texts[0]);
-  EXPECT_NE(texts[0].find("test result: ok. 14 passed"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("test result: ok. " + std::to_string(shard_size(3, 1)) + " passed"),
+            std::string::npos)
+      << texts[0];
   std::filesystem::remove_all(dir);
 }
 

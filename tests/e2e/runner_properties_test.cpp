@@ -108,7 +108,7 @@ ScenarioRun shuffled_run(const std::string& seed) {
 
 TEST(Shuffle, SameSeedRepeatsTheOrderAndAnotherSeedPermutesTheSameCases) {
   const std::vector<std::string> catalogue = catalogue_names();
-  ASSERT_EQ(catalogue.size(), 43u);
+  ASSERT_EQ(catalogue.size(), catalogue_size());
 
   const ScenarioRun first = shuffled_run("42");
   const ScenarioRun again = shuffled_run("42");
@@ -116,8 +116,9 @@ TEST(Shuffle, SameSeedRepeatsTheOrderAndAnotherSeedPermutesTheSameCases) {
   for (const ScenarioRun* run : {&first, &again, &other}) {
     ASSERT_TRUE(run->outcome.exited && run->outcome.exit_status == 0) << run->outcome.err;
   }
-  EXPECT_NE(other.outcome.out.find("\nrunning 43 tests (shuffle seed: 7)\n"), std::string::npos)
-      << other.outcome.out;
+  const std::string running =
+      "\nrunning " + std::to_string(catalogue_size()) + " tests (shuffle seed: 7)\n";
+  EXPECT_NE(other.outcome.out.find(running), std::string::npos) << other.outcome.out;
 
   const std::vector<std::string> order = passed_case_names(first.outcome.out);
   EXPECT_EQ(passed_case_names(again.outcome.out), order);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli_parse/catalogue.hpp"
 #include "golden_file.hpp"
 #include "scratch_directory.hpp"
 
@@ -71,6 +72,14 @@ std::string section(const std::string& title, const std::string& bytes) {
 }
 
 }  // namespace
+
+std::size_t catalogue_size() {
+  return conformance::cli_parse_catalogue().size();
+}
+
+std::size_t shard_size(std::size_t total, std::size_t index) {
+  return (catalogue_size() + total - 1 - index) / total;
+}
 
 ScenarioRun run_scenario(const Scenario& scenario) {
   const ScratchDirectory scratch;

@@ -1,6 +1,7 @@
 // One end-to-end scenario: an invocation of the built cli_parse and what it left behind.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,13 @@
 #include "child_process.hpp"
 
 namespace vesk::e2e {
+
+// The number of cases in the catalogue that the built cli_parse runs.
+std::size_t catalogue_size();
+
+// The number of its cases in shard `index` of `total`: those at positions index, index + total,
+// and so on.
+std::size_t shard_size(std::size_t total, std::size_t index);
 
 // The program name that every scenario passes as item 0; the usage line of the help shows it.
 inline constexpr const char* kProgramName = "cli_parse";

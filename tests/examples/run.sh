@@ -189,7 +189,10 @@ ctest --test-dir "$work/own_cases.subproject" -N >"$work/subproject.tests" 2>&1
 expect_in "$work/subproject.tests" "Total Tests: 4"
 grep -q 'CPACK_PACKAGE_NAME' "$work/own_cases.subproject/CMakeCache.txt" &&
   fail "the subproject set a CPack variable of the parent" "$work/own_cases.subproject/CMakeCache.txt"
-[[ ! -e "$work/own_cases.subproject/vesk_cli_parse/runner/cli_parse" ]] ||
+# The directory where cli_parse would be built exists, so that its absence below means something.
+[[ -d "$work/own_cases.subproject/vesk_cli_parse/conformance" ]] ||
+  fail "the subproject has no build directory for the conformance layer"
+[[ ! -e "$work/own_cases.subproject/vesk_cli_parse/conformance/cli_parse" ]] ||
   fail "the subproject built cli_parse"
 echo "examples: both built against the installed package and as a subproject, and across" \
   "compilers (clang++ user of the g++ package, g++ user of the clang++ libraries), and under a" \

@@ -1,12 +1,11 @@
-// The oracles of the fuzz targets: a checker that accepts too much would let every fault through.
+// The oracles of the fuzz targets: a reader that accepts too much would let every fault through.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "document_oracles.hpp"
 #include "fuzz_input.hpp"
-#include "json_validator.hpp"
-#include "xml_checker.hpp"
 
 namespace vesk::fuzz {
 namespace {

@@ -23,7 +23,7 @@ user_make() {
 }
 
 # A source file newer than its object: the build has work to do and reports it.
-touch "$root/runner/main.cpp"
+touch "$root/conformance/cli_parse/main.cpp"
 VESK_TEST_UNSTABLE=1 user_make \
   ARGS='-Z unstable-options --format junit --test-threads 1' >"$work/report.xml" 2>"$work/build.log" ||
   fail "make run with the junit format" "$work/build.log"
@@ -36,7 +36,7 @@ fi
 
 # Nothing to rebuild: the listing is byte for byte the executable's own.
 user_make ARGS='--list' >"$work/listing" 2>"$work/quiet.log" || fail "make run --list" "$work/quiet.log"
-"$root/build/release/runner/cli_parse" --list >"$work/direct"
+"$root/build/release/conformance/cli_parse" --list >"$work/direct"
 cmp -s "$work/listing" "$work/direct" || fail "make run --list differs from cli_parse --list" "$work/listing"
 
 echo "make run: standard output is the report alone (junit after a rebuild, listing after none)"

@@ -73,7 +73,11 @@ for executable in cli_parse vesk-parse vesk-grammar; do
   "/usr/bin/$executable" --help >"$work/help.txt" 2>&1 || fail "$executable --help" "$work/help.txt"
   [[ -s "$work/help.txt" ]] || fail "$executable --help printed nothing"
 done
-[[ $(/usr/bin/cli_parse --list -q | wc -l) -eq 43 ]] || fail "the installed cli_parse does not list 43 cases"
+/usr/bin/cli_parse --list -q >"$work/installed_list.txt" 2>&1 || fail "the installed cli_parse --list" "$work/installed_list.txt"
+"$build_dir/conformance/cli_parse" --list -q >"$work/built_list.txt" 2>&1 || fail "the built cli_parse --list" "$work/built_list.txt"
+grep -q ': test$' "$work/built_list.txt" || fail "the built cli_parse lists no case" "$work/built_list.txt"
+cmp -s "$work/installed_list.txt" "$work/built_list.txt" ||
+  fail "the installed cli_parse does not list the cases of the build" "$work/installed_list.txt"
 /usr/bin/cli_parse -q >"$work/run.log" 2>&1 || fail "the installed cli_parse fails its cases" "$work/run.log"
 [[ $(/usr/bin/vesk-parse live start waffle) == 'Live { command: Start { id: "waffle", period: None } }' ]] ||
   fail "the installed vesk-parse"

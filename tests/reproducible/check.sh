@@ -11,7 +11,7 @@ jobs=${1:-$(nproc)}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/cli_parse_reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-executables=(runner/cli_parse tools/vesk-parse)
+executables=(conformance/cli_parse tools/vesk-parse)
 
 fail() {
   echo "FAILED: $1" >&2

@@ -1,5 +1,6 @@
 #include "grammar_names.hpp"
 
+#include "cli/engine/values.hpp"
 #include "cli/grammar/vesk_command.hpp"
 #include "expected_offers.hpp"
 
@@ -15,9 +16,7 @@ void walk(const CommandSpec& command, std::vector<std::string> path,
   VisibleCommand entry{path, subcommands_of(command), {}};
   for (const ArgSpec& arg : command.args) {
     if (!arg.is_named()) continue;
-    std::string long_name(arg.id);
-    for (char& c : long_name) c = c == '_' ? '-' : c;
-    entry.option_words.insert("--" + long_name);
+    entry.option_words.insert("--" + cli::engine::long_name(arg.id));
     if (arg.short_name != 0) entry.option_words.insert(std::string{'-', arg.short_name});
   }
   visible.push_back(entry);

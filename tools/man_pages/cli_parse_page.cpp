@@ -7,6 +7,7 @@
 #include "roff/roff_text.hpp"
 #include "runner/options/run_help_text.hpp"
 #include "runner/options/run_option_table.hpp"
+#include "runner/report/report_formats.hpp"
 
 namespace vesk::man_pages {
 
@@ -112,8 +113,8 @@ std::string cli_parse_page(std::string_view version, std::string_view date) {
   out += ".SH DESCRIPTION\n";
   out += roff::lines(
       "cli_parse runs the named conformance cases of the grammar of vesk's command line, each in "
-      "a worker thread with its output captured, and reports them in the pretty, terse, json or "
-      "junit format; --list lists them.");
+      "a worker thread with its output captured, and reports them in the " +
+      runner::report_format_list() + " format; --list lists them.");
   out += explanation(runner::run_help_explanation());
   out += ".SH OPTIONS\n";
   for (const RunOptionRow& row : runner::run_option_rows()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/engine/command_spec.hpp"
+#include "cli/engine/help_command.hpp"
 
 namespace vesk::grammar_tool {
 
@@ -17,12 +18,14 @@ using cli::engine::CommandSpec;
 using cli::engine::ValueType;
 
 // The entries that the engine adds to the commands of every grammar, as its help shows them.
-inline constexpr std::string_view kHelpCommandName = "help";
-inline constexpr std::string_view kHelpCommandAbout =
-    "Print this message or the help of the given subcommand(s)";
-inline constexpr std::string_view kHelpCommandValueName = "COMMAND";
-inline constexpr std::string_view kHelpFlagHelp = "Print help";
-inline constexpr std::string_view kVersionFlagHelp = "Print version";
+inline constexpr std::string_view kHelpCommandName = cli::engine::kHelpCommand.name;
+inline constexpr std::string_view kHelpCommandAbout = cli::engine::kHelpCommand.about_text;
+inline constexpr std::string_view kHelpCommandValueName =
+    cli::engine::kHelpCommandArgs[0].declared_value_name;
+inline constexpr std::string_view kHelpCommandArgumentHelp =
+    cli::engine::kHelpCommandArgs[0].help_text;
+using cli::engine::kHelpFlagHelp;
+using cli::engine::kVersionFlagHelp;
 
 // A command with the commands that lead to it from the root (the root first, itself last).
 struct CommandNode {

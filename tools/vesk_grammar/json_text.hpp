@@ -6,8 +6,7 @@
 
 namespace vesk::grammar_tool {
 
-// A JSON string. `text` is UTF-8; a byte that begins no character is written as U+FFFD. Control
-// characters, DEL, U+2028 and U+2029 are written as escapes, every other character as itself.
+// A JSON string, escaped as common/json_string.hpp says, with U+2028 and U+2029 as escapes.
 void append_json_string(std::string& out, std::string_view text);
 
 // A path: a JSON string when its bytes are UTF-8. Otherwise no string can hold it exactly, and it

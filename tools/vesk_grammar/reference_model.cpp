@@ -96,7 +96,7 @@ CommandEntry help_entry_of(const CommandNode& parent) {
                               std::string(kHelpCommandValueName) + "]...",
                      .about = kHelpCommandAbout};
   entry.arguments.push_back({"[" + std::string(kHelpCommandValueName) + "]...",
-                             "Print help for the subcommand(s)",
+                             kHelpCommandArgumentHelp,
                              {"The names of subcommands, each one below the one before."}});
   return entry;
 }

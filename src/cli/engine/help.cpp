@@ -121,8 +121,8 @@ std::string help_text(const CommandPath& path) {
       positionals.emplace_back(argument_display(arg), described(arg));
     }
   }
-  options.emplace_back("-h, --help", "Print help");
-  if (!command.version.empty()) options.emplace_back("-V, --version", "Print version");
+  options.emplace_back("-h, --help", kHelpFlagHelp);
+  if (!command.version.empty()) options.emplace_back("-V, --version", kVersionFlagHelp);
   append_section(out, "Arguments", positionals);
   append_section(out, "Options", options);
   return out;

@@ -1,4 +1,4 @@
-// The live command of vesk and its sixteen subcommands, in the order of `LiveCommands` and of the
+// The live command of vesk and its subcommands, in the order of `LiveCommands` and of the
 // help listing of `live`.
 #pragma once
 

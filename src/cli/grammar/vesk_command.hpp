@@ -1,4 +1,4 @@
-// The root command `vesk`: its settings and its 29 subcommands in their fixed order, which is
+// The root command `vesk`: its settings and its subcommands in their fixed order, which is
 // also the order of `Commands` and of the help listing.
 #pragma once
 
@@ -10,35 +10,35 @@
 namespace vesk::cli::grammar {
 
 inline constexpr engine::CommandSpec kTopLevelCommands[] = {
-    kSetup,               // 1
-    kPoll,                // 2
-    kSend,                // 3
-    kRing,                // 4
-    kList,                // 5
-    kWhoami,              // 6
-    kStop,                // 7
-    kCleanupSession,      // 8
-    kGsdSetup,            // 9
-    kReboot,              // 10
-    kSignoff,             // 11
-    kStash,               // 12
-    kReply,               // 13
-    kSessionResume,       // 14
-    kPluginSessionStart,  // 15
-    kLive,                // 16
-    kNewAlarm,            // 17
-    kVersionRemind,       // 18
-    kHookSubagentStart,   // 19
-    kHookSubagentStop,    // 20
-    kListWorking,         // 21
-    kPsycheWrapper,       // 22
-    kSpineWrapper,        // 23
-    kTouchWrapper,        // 24
-    kHookCheck,           // 25
-    kHookIdle,            // 26
-    kHookPrompt,          // 27
-    kDoctor,              // 28
-    kEchoCommune,         // 29
+    kSetup,
+    kPoll,
+    kSend,
+    kRing,
+    kList,
+    kWhoami,
+    kStop,
+    kCleanupSession,
+    kGsdSetup,
+    kReboot,
+    kSignoff,
+    kStash,
+    kReply,
+    kSessionResume,
+    kPluginSessionStart,
+    kLive,
+    kNewAlarm,
+    kVersionRemind,
+    kHookSubagentStart,
+    kHookSubagentStop,
+    kListWorking,
+    kPsycheWrapper,
+    kSpineWrapper,
+    kTouchWrapper,
+    kHookCheck,
+    kHookIdle,
+    kHookPrompt,
+    kDoctor,
+    kEchoCommune,
 };
 
 inline constexpr engine::CommandSpec kVesk = engine::command("vesk")

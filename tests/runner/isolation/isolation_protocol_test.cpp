@@ -17,7 +17,7 @@ TEST(OutcomeRecord, DecodesWhatWasEncoded) {
   failed.exec_time = std::chrono::nanoseconds(-1);  // whatever the clock said, it comes back
   failed.hint_used = true;
   OutcomeRecord passed;
-  passed.result = {CaseResultKind::OverTime, ""};
+  passed.result = {CaseResultKind::TimeLimitExceeded, ""};
   for (const OutcomeRecord& sent : {failed, passed}) {
     const std::optional<OutcomeRecord> got = decode_outcome_record(encode_outcome_record(sent));
     ASSERT_TRUE(got);

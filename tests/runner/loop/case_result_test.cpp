@@ -90,11 +90,11 @@ TEST(CaseResult, TimeLimits) {
       {"below critical", CaseKind::Integration, kReturned, milliseconds(999), true,
        CaseResultKind::Passed},
       {"at critical", CaseKind::Integration, kReturned, milliseconds(1000), true,
-       CaseResultKind::OverTime},
+       CaseResultKind::TimeLimitExceeded},
       {"above critical, only reported", CaseKind::Integration, kReturned, milliseconds(5000), false,
        CaseResultKind::Passed},
       {"limits by kind", CaseKind::Unit, kReturned, milliseconds(100), true,
-       CaseResultKind::OverTime},
+       CaseResultKind::TimeLimitExceeded},
       {"unclassified uses 120 s", CaseKind::Unclassified, kReturned, milliseconds(5000), true,
        CaseResultKind::Passed},
       {"a failure stays a failure", CaseKind::Integration, stopped_with("x"), milliseconds(5000),
@@ -157,7 +157,7 @@ TEST(CaseResult, MarkedStopWithinTimeLimitCanBeOverTime) {
   options.excess_is_failure = true;
   const CaseResult result =
       case_result(marked(ExpectStopMode::Yes), stopped_with("x"), std::chrono::seconds(2), options);
-  EXPECT_EQ(result.kind, CaseResultKind::OverTime);
+  EXPECT_EQ(result.kind, CaseResultKind::TimeLimitExceeded);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace vesk::runner {
 
 // Readable results in test failure messages.
 inline void PrintTo(CaseResultKind kind, std::ostream* out) {
-  constexpr const char* kNames[] = {"Passed", "Failed", "FailedWithNote", "Ignored", "OverTime"};
+  constexpr const char* kNames[] = {"Passed", "Failed", "FailedWithNote", "Ignored",
+                                    "TimeLimitExceeded"};
   *out << kNames[static_cast<int>(kind)];
 }
 

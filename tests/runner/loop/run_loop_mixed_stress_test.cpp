@@ -23,6 +23,7 @@
 #include "runner/loop/loop_messages.hpp"
 #include "runner/loop/run_loop.hpp"
 #include "runner/report/report_factory.hpp"
+#include "runner/report/report_formats.hpp"
 #include "runner/report/report_text.hpp"
 #include "runner/report/xml_text.hpp"
 #include "test_cases.hpp"
@@ -483,9 +484,9 @@ TEST_P(MixedStress, EachCaseReportedOnceWithExactlyItsOwnOutput) {
   MemoryOutput junit_out;
   ReportSettings settings;
   settings.workers = row.workers;
-  settings.format = ReportFormat::Json;
+  settings.format = report_format_named("json");
   const std::unique_ptr<RunReport> json = make_run_report(settings, json_out);
-  settings.format = ReportFormat::Junit;
+  settings.format = report_format_named("junit");
   const std::unique_ptr<RunReport> junit = make_run_report(settings, junit_out);
   FanOutReport report({&recording, json.get(), junit.get()});
 

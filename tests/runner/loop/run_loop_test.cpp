@@ -574,7 +574,7 @@ TEST(RunLoop, FailFastStopsAtEveryKindOfFailure) {
   };
   const Row rows[] = {
       {"failed_with_note", returns_although_marked, Kind::FailedWithNote},
-      {"over_time", over_time, Kind::OverTime},
+      {"over_time", over_time, Kind::TimeLimitExceeded},
   };
   for (const Row& row : rows) {
     RunLoopConfig config = workers(1);
@@ -809,10 +809,10 @@ TEST(RunLoop, TimesCasesAndAppliesTheCriticalLimit) {
   config.time_options->integration = TimeLimits{0ms, 0ms};
   RecordingReport ensured;
   const RunState state = run(config, cases, ensured);
-  EXPECT_EQ(ensured.results(),
-            (std::map<std::string, Kind>{{"passes", Kind::OverTime}, {"stops", Kind::Failed}}));
+  EXPECT_EQ(ensured.results(), (std::map<std::string, Kind>{{"passes", Kind::TimeLimitExceeded},
+                                                            {"stops", Kind::Failed}}));
   EXPECT_EQ(state.failed, 2u);
-  EXPECT_EQ(state.overtime_cases.size(), 1u);
+  EXPECT_EQ(state.time_limit_exceeded_cases.size(), 1u);
 }
 
 // ---- threads ----
@@ -879,7 +879,7 @@ TEST(RunLoop, FailingCaseThreadIsJoinedAndItsStackServesTheNextCase) {
   const Row rows[] = {
       {"failed", stopping, false, Kind::Failed},
       {"failed_with_note", returning_although_marked, false, Kind::FailedWithNote},
-      {"over_time", returning, true, Kind::OverTime},
+      {"over_time", returning, true, Kind::TimeLimitExceeded},
   };
   for (const Row& row : rows) {
     RunLoopConfig config = workers(1);

@@ -10,6 +10,7 @@
 
 #include "runner/options/option_messages.hpp"
 #include "runner/options/run_help_text.hpp"
+#include "runner/report/report_formats.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"format_value_escaped",
                  {"--format", "\tjson"},
                  {},
-                 "argument for --format must be pretty, terse, json or junit (was \\tjson)"},
+                 "argument for --format must be " + report_format_list() + " (was \\tjson)"},
         ErrorRow{"help_with_unknown_long", {"-h", "--bogus"}, {}, "Unrecognized option: 'bogus'"},
         ErrorRow{"threads_last_item",
                  {"--test-threads"},
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"format_unknown",
                  {"--format", "xml"},
                  {},
-                 "argument for --format must be pretty, terse, json or junit (was xml)"}),
+                 "argument for --format must be " + report_format_list() + " (was xml)"}),
     [](const testing::TestParamInfo<ErrorRow>& info) { return std::string(info.param.name); });
 
 TEST(OptionsErrorWording, RefusalsNameWhatIsRefused) {
@@ -327,15 +328,19 @@ INSTANTIATE_TEST_SUITE_P(
                   [](RunOptions& o) {
                     o.skip = {"live", "poll"};
                   }},
-        ConfigRow{
-            "quiet_is_terse", {"-q"}, {}, [](RunOptions& o) { o.format = ReportFormat::Terse; }},
-        ConfigRow{
-            "quiet_long_form", {"--q"}, {}, [](RunOptions& o) { o.format = ReportFormat::Terse; }},
+        ConfigRow{"quiet_is_terse",
+                  {"-q"},
+                  {},
+                  [](RunOptions& o) { o.format = report_format_named("terse"); }},
+        ConfigRow{"quiet_long_form",
+                  {"--q"},
+                  {},
+                  [](RunOptions& o) { o.format = report_format_named("terse"); }},
         ConfigRow{"format_wins_over_quiet", {"-q", "--format", "pretty"}, {}, [](RunOptions&) {}},
         ConfigRow{"format_terse",
                   {"--format=terse"},
                   {},
-                  [](RunOptions& o) { o.format = ReportFormat::Terse; }},
+                  [](RunOptions& o) { o.format = report_format_named("terse"); }},
         ConfigRow{"color_always",
                   {"--color", "always"},
                   {},
@@ -392,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                     o.fail_fast = true;
                     o.shuffle = true;
                     o.shuffle_seed = 7;
-                    o.format = ReportFormat::Json;
+                    o.format = report_format_named("json");
                   }},
         ConfigRow{"forced_in_process_over_isolate",
                   {"-Zunstable-options", "--isolate", "--force-run-in-process"},
@@ -401,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigRow{"format_junit",
                   {"-Zunstable-options", "--format", "junit"},
                   kUnstable,
-                  [](RunOptions& o) { o.format = ReportFormat::Junit; }},
+                  [](RunOptions& o) { o.format = report_format_named("junit"); }},
         ConfigRow{"report_time_defaults",
                   {"-Zunstable-options", "--report-time"},
                   kUnstable,

@@ -1,4 +1,4 @@
-// Selection by name over a catalogue with the real case names, in their real order.
+// Selection by name over a small catalogue in byte order.
 #include "runner/options/select_cases.hpp"
 
 #include <gtest/gtest.h>
@@ -13,49 +13,14 @@ namespace {
 
 using runner::CaseDescriptor;
 
-constexpr std::array<std::string_view, 43> kCaseNames{"parse_ask_alias",
-                                                      "parse_cleanup_session",
-                                                      "parse_cleanup_session_with_id",
-                                                      "parse_deliver_alias",
-                                                      "parse_doctor",
-                                                      "parse_doctor_fix",
-                                                      "parse_gsd_setup",
-                                                      "parse_list",
-                                                      "parse_live_amend_signoff",
-                                                      "parse_live_clear_psyche",
-                                                      "parse_live_commune",
-                                                      "parse_live_commune_no_id",
-                                                      "parse_live_context_save",
-                                                      "parse_live_list",
-                                                      "parse_live_list_psyches",
-                                                      "parse_live_psyche_download",
-                                                      "parse_live_pulse_wait",
-                                                      "parse_live_revive",
-                                                      "parse_live_revive_period",
-                                                      "parse_live_start",
-                                                      "parse_live_start_period",
-                                                      "parse_live_stop",
-                                                      "parse_live_stop_all",
-                                                      "parse_poll_all_flags",
-                                                      "parse_poll_minimal",
-                                                      "parse_poll_session_id",
-                                                      "parse_reboot",
-                                                      "parse_reboot_without_id",
-                                                      "parse_reply_deprecated",
-                                                      "parse_ring",
-                                                      "parse_ring_without_from",
-                                                      "parse_send",
-                                                      "parse_send_deferred",
-                                                      "parse_send_with_reply_to",
-                                                      "parse_send_without_from",
-                                                      "parse_session_resume",
-                                                      "parse_setup",
-                                                      "parse_setup_with_mode",
-                                                      "parse_stash",
-                                                      "parse_stash_with_psyche",
-                                                      "parse_stop_all",
-                                                      "parse_stop_id",
-                                                      "reject_unknown_subcommand"};
+// A catalogue of its own, in byte order, with names shaped like the real ones: shared prefixes,
+// a name inside another ("parse_live_stop" in "parse_live_stop_all") and "live" inside a word
+// ("parse_deliver_alias").
+constexpr std::array<std::string_view, 13> kCaseNames{
+    "parse_ask_alias", "parse_deliver_alias",     "parse_doctor",       "parse_list",
+    "parse_live_list", "parse_live_list_psyches", "parse_live_revive",  "parse_live_start",
+    "parse_live_stop", "parse_live_stop_all",     "parse_poll_minimal", "parse_ring",
+    "parse_stop_id"};
 
 CaseDescriptor case_named(std::string_view name) {
   CaseDescriptor descriptor;
@@ -63,7 +28,7 @@ CaseDescriptor case_named(std::string_view name) {
   return descriptor;
 }
 
-std::vector<CaseDescriptor> real_catalogue() {
+std::vector<CaseDescriptor> named_catalogue() {
   std::vector<CaseDescriptor> catalogue;
   for (std::string_view name : kCaseNames) catalogue.push_back(case_named(name));
   return catalogue;
@@ -90,12 +55,12 @@ class SelectByName : public testing::TestWithParam<SelectionRow> {};
 
 TEST_P(SelectByName, KeepsTheMatchingCasesInCatalogueOrder) {
   const SelectionRow& row = GetParam();
-  const std::vector<CaseDescriptor> catalogue = real_catalogue();
+  const std::vector<CaseDescriptor> catalogue = named_catalogue();
   RunOptions options;
   row.configure(options);
   const Selection selection = select_cases(options, catalogue);
   ASSERT_EQ(selection.cases.size(), row.selected);
-  EXPECT_EQ(selection.filtered_out, 43 - row.selected);
+  EXPECT_EQ(selection.filtered_out, catalogue.size() - row.selected);
   const std::vector<std::string_view> names = names_of(selection);
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   EXPECT_EQ(std::vector(names.begin(),
@@ -107,17 +72,15 @@ TEST_P(SelectByName, KeepsTheMatchingCasesInCatalogueOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SelectByName,
     testing::Values(
-        SelectionRow{"everything", [](RunOptions&) {}, 43, {"parse_ask_alias"}},
-        SelectionRow{"live",
-                     [](RunOptions& o) { o.filters = {"parse_live"}; },
-                     15,
-                     {"parse_live_amend_signoff"}},
+        SelectionRow{"everything", [](RunOptions&) {}, 13, {"parse_ask_alias"}},
+        SelectionRow{
+            "live", [](RunOptions& o) { o.filters = {"parse_live"}; }, 6, {"parse_live_list"}},
         SelectionRow{"live_or_poll",
                      [](RunOptions& o) {
                        o.filters = {"parse_poll", "parse_live"};
                      },
-                     18,
-                     {"parse_live_amend_signoff"}},
+                     7,
+                     {"parse_live_list"}},
         SelectionRow{"list",
                      [](RunOptions& o) { o.filters = {"list"}; },
                      3,
@@ -146,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "parse_send",    "parse_live_stop"};
                        o.exact = true;
                      },
-                     8,
+                     5,
                      {"parse_doctor", "parse_list", "parse_live_stop", "parse_ring"}},
         SelectionRow{"exact_many_skips",
                      [](RunOptions& o) {
@@ -161,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "parse_live_stop_all"};
                        o.exact = true;
                      },
-                     36,
+                     8,
                      {"parse_ask_alias"}},
         // Many substrings, overlapping one another and the names: a name is kept when any of
         // them occurs in it.
@@ -170,51 +133,47 @@ INSTANTIATE_TEST_SUITE_P(
                        o.filters = {"ring_w", "_id",  "doctor_",    "psyche",      "xyz", "lls",
                                     "ing",    "ask_", "ask_alias_", "unknown_sub", "id"};
                      },
-                     14,
-                     {"parse_ask_alias", "parse_cleanup_session_with_id", "parse_doctor_fix",
-                      "parse_live_clear_psyche", "parse_live_commune_no_id"}},
-        SelectionRow{
-            "many_substring_skips",
-            [](RunOptions& o) {
-              o.skip = {"live",  "poll",  "send",   "stop",   "ring",
-                        "setup", "stash", "reboot", "cleanup"};
-            },
-            7,
-            {"parse_ask_alias", "parse_doctor", "parse_doctor_fix", "parse_list",
-             "parse_reply_deprecated", "parse_session_resume", "reject_unknown_subcommand"}},
+                     4,
+                     {"parse_ask_alias", "parse_live_list_psyches", "parse_ring", "parse_stop_id"}},
+        SelectionRow{"many_substring_skips",
+                     [](RunOptions& o) {
+                       o.skip = {"live",  "poll",  "send",   "stop",   "ring",
+                                 "setup", "stash", "reboot", "cleanup"};
+                     },
+                     3,
+                     {"parse_ask_alias", "parse_doctor", "parse_list"}},
         SelectionRow{"case_sensitive", [](RunOptions& o) { o.filters = {"PARSE"}; }, 0, {}},
         SelectionRow{
             "double_dash_list_as_filter", [](RunOptions& o) { o.filters = {"--list"}; }, 0, {}},
         SelectionRow{"skip_live_also_skips_deliver",
                      [](RunOptions& o) { o.skip = {"live"}; },
-                     27,
-                     {"parse_ask_alias", "parse_cleanup_session", "parse_cleanup_session_with_id",
-                      "parse_doctor"}},
+                     6,
+                     {"parse_ask_alias", "parse_doctor", "parse_list"}},
         SelectionRow{"exact_skip_skips_nothing",
                      [](RunOptions& o) {
                        o.skip = {"live"};
                        o.exact = true;
                      },
-                     43,
+                     13,
                      {"parse_ask_alias"}},
         SelectionRow{"filter_then_skip",
                      [](RunOptions& o) {
                        o.filters = {"parse_live"};
                        o.skip = {"list", "revive"};
                      },
-                     11,
-                     {"parse_live_amend_signoff", "parse_live_clear_psyche"}},
+                     3,
+                     {"parse_live_start", "parse_live_stop"}},
         SelectionRow{"ignored_only_finds_none",
                      [](RunOptions& o) { o.ignored_mode = IgnoredMode::Only; },
                      0,
                      {}},
         SelectionRow{"include_ignored_changes_nothing",
                      [](RunOptions& o) { o.ignored_mode = IgnoredMode::Include; },
-                     43,
+                     13,
                      {"parse_ask_alias"}}),
     [](const testing::TestParamInfo<SelectionRow>& info) { return std::string(info.param.name); });
 
-// The markings that the real catalogue never uses, on a catalogue of three.
+// The markings that the named catalogue never uses, on a catalogue of three.
 struct MarkingRow {
   const char* name;
   std::function<void(RunOptions&)> configure;

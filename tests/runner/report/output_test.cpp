@@ -160,7 +160,7 @@ TEST(LogFile, RunLinesInCompletionOrder) {
       {&plain.value, {CaseResultKind::FailedWithNote, "the note"}, std::nullopt, ""},
       {&plain.value, {CaseResultKind::Ignored, ""}, std::nullopt, ""},
       {&with_message.value, {CaseResultKind::Ignored, ""}, std::nullopt, ""},
-      {&plain.value, {CaseResultKind::OverTime, ""}, std::chrono::milliseconds(1500), ""},
+      {&plain.value, {CaseResultKind::TimeLimitExceeded, ""}, std::chrono::milliseconds(1500), ""},
   };
   {
     const auto log = LogFile::create(path);

@@ -54,7 +54,7 @@ Scenario mixed_scenario() {
        seconds(0.25),
        "",
        false},
-      {4, {CaseResultKind::OverTime, ""}, seconds(1.5), "slow output\n", true},
+      {4, {CaseResultKind::TimeLimitExceeded, ""}, seconds(1.5), "slow output\n", true},
   };
   scenario.filtered_out = 37;
   scenario.seed = 42;

@@ -5,6 +5,7 @@
 
 #include "report_fixture.hpp"
 #include "runner/report/report_factory.hpp"
+#include "runner/report/report_formats.hpp"
 
 namespace vesk::runner::testing {
 namespace {
@@ -25,12 +26,17 @@ Scenario terse_scenario() {
       scripted.result.kind = CaseResultKind::Failed;
       scripted.output = "case_090 stopped: assertion failed: deferred\n";
     }
-    if (i == 95) scripted.result.kind = CaseResultKind::OverTime;
+    if (i == 95) scripted.result.kind = CaseResultKind::TimeLimitExceeded;
     scenario.script.push_back(scripted);
   }
   scenario.exec_time = seconds(0.0149);
   return scenario;
 }
+
+constexpr ReportFormat kPretty = report_format_named("pretty");
+constexpr ReportFormat kTerse = report_format_named("terse");
+constexpr ReportFormat kJson = report_format_named("json");
+constexpr ReportFormat kJunit = report_format_named("junit");
 
 struct GoldenRow {
   const char* name;
@@ -64,24 +70,18 @@ TEST_P(ReportGolden, MatchesGoldenFile) {
   EXPECT_EQ(out.text, golden(row.golden_file, out.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ReportGolden,
-                         ::testing::Values(GoldenRow{"pretty_list", ReportFormat::Pretty, true,
-                                                     mixed_scenario, true, true, "pretty_list.txt"},
-                                           GoldenRow{"pretty_run", ReportFormat::Pretty, false,
-                                                     mixed_scenario, false, true, "pretty_run.txt"},
-                                           GoldenRow{"terse_list", ReportFormat::Terse, true,
-                                                     mixed_scenario, true, true, "terse_list.txt"},
-                                           GoldenRow{"terse_run", ReportFormat::Terse, false,
-                                                     terse_scenario, false, false, "terse_run.txt"},
-                                           GoldenRow{"json_list", ReportFormat::Json, true,
-                                                     mixed_scenario, true, true, "json_list.txt"},
-                                           GoldenRow{"json_run", ReportFormat::Json, false,
-                                                     mixed_scenario, false, true, "json_run.txt"},
-                                           GoldenRow{"junit_list", ReportFormat::Junit, true,
-                                                     mixed_scenario, true, true, "junit_list.txt"},
-                                           GoldenRow{"junit_run", ReportFormat::Junit, false,
-                                                     mixed_scenario, false, true, "junit_run.xml"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ReportGolden,
+    ::testing::Values(
+        GoldenRow{"pretty_list", kPretty, true, mixed_scenario, true, true, "pretty_list.txt"},
+        GoldenRow{"pretty_run", kPretty, false, mixed_scenario, false, true, "pretty_run.txt"},
+        GoldenRow{"terse_list", kTerse, true, mixed_scenario, true, true, "terse_list.txt"},
+        GoldenRow{"terse_run", kTerse, false, terse_scenario, false, false, "terse_run.txt"},
+        GoldenRow{"json_list", kJson, true, mixed_scenario, true, true, "json_list.txt"},
+        GoldenRow{"json_run", kJson, false, mixed_scenario, false, true, "json_run.txt"},
+        GoldenRow{"junit_list", kJunit, true, mixed_scenario, true, true, "junit_list.txt"},
+        GoldenRow{"junit_run", kJunit, false, mixed_scenario, false, true, "junit_run.xml"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk::runner::testing

@@ -56,6 +56,7 @@ TEST(ReportText, JsonEscapes) {
        "\\u0000\\u0001\\u001b\\u001f\\u007f"},
       {"everything else unchanged", "/ < > & \xC3\xA9 \xE2\x80\xA8",
        "/ < > & \xC3\xA9 \xE2\x80\xA8"},
+      {"ill-formed bytes replaced", "a\xFF b\xE2\x80", "a\xEF\xBF\xBD b\xEF\xBF\xBD"},
   };
   for (const TextRow& row : rows) EXPECT_EQ(escape_json(row.input), row.expected) << row.name;
 }

@@ -1,10 +1,10 @@
 // The typed records that a parse of `vesk`'s command line yields.
 //
-// Every record lists its fields once, in declaration order, in `fields` (record_fields.hpp); the
-// conversion from matched words and the text form both walk that list, so a record's fields are
-// declared, converted and rendered in one and the same order. A variant's position in `Commands`
-// or `LiveCommands` is its subcommand's position in the command table, and the compiler checks
-// that the table's arguments are the record's fields (table_agreement.hpp).
+// Every record lists its fields by name, in declaration order, in `fields` (VESK_RECORD_FIELDS in
+// record_fields.hpp); the conversion from matched words and the text form both walk that list, so
+// a record's fields are declared, converted and rendered in one and the same order. A variant's
+// position in `Commands` or `LiveCommands` is its subcommand's position in the command table, and
+// the compiler checks that the table's arguments are the record's fields (table_agreement.hpp).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ struct Start {
   static constexpr std::string_view variant_name = "Start";
   Text id;
   OptionalU64 period;
-  static constexpr std::tuple fields{field("id", &Start::id), field("period", &Start::period)};
+  VESK_RECORD_FIELDS(Start, id, period);
   bool operator==(const Start&) const = default;
 };
 
@@ -44,7 +44,7 @@ struct Stop {
   static constexpr std::string_view variant_name = "Stop";
   OptionalText id;
   bool all = false;
-  static constexpr std::tuple fields{field("id", &Stop::id), field("all", &Stop::all)};
+  VESK_RECORD_FIELDS(Stop, id, all);
   bool operator==(const Stop&) const = default;
 };
 
@@ -53,28 +53,27 @@ struct List {
   bool all = false;
   bool offline = false;
   bool here = false;
-  static constexpr std::tuple fields{field("all", &List::all), field("offline", &List::offline),
-                                     field("here", &List::here)};
+  VESK_RECORD_FIELDS(List, all, offline, here);
   bool operator==(const List&) const = default;
 };
 
 struct Commune {
   static constexpr std::string_view variant_name = "Commune";
   OptionalText self_id;
-  static constexpr std::tuple fields{field("self_id", &Commune::self_id)};
+  VESK_RECORD_FIELDS(Commune, self_id);
   bool operator==(const Commune&) const = default;
 };
 
 struct PulseWait {
   static constexpr std::string_view variant_name = "PulseWait";
   std::uint64_t seconds = 0;
-  static constexpr std::tuple fields{field("seconds", &PulseWait::seconds)};
+  VESK_RECORD_FIELDS(PulseWait, seconds);
   bool operator==(const PulseWait&) const = default;
 };
 
 struct ListPsyches {
   static constexpr std::string_view variant_name = "ListPsyches";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(ListPsyches);
   bool operator==(const ListPsyches&) const = default;
 };
 
@@ -82,22 +81,21 @@ struct ContextSave {
   static constexpr std::string_view variant_name = "ContextSave";
   Text self_id;
   TextList summary;
-  static constexpr std::tuple fields{field("self_id", &ContextSave::self_id),
-                                     field("summary", &ContextSave::summary)};
+  VESK_RECORD_FIELDS(ContextSave, self_id, summary);
   bool operator==(const ContextSave&) const = default;
 };
 
 struct PsycheDownload {
   static constexpr std::string_view variant_name = "PsycheDownload";
   OptionalText self_id;
-  static constexpr std::tuple fields{field("self_id", &PsycheDownload::self_id)};
+  VESK_RECORD_FIELDS(PsycheDownload, self_id);
   bool operator==(const PsycheDownload&) const = default;
 };
 
 struct ClearPsyche {
   static constexpr std::string_view variant_name = "ClearPsyche";
   OptionalText self_id;
-  static constexpr std::tuple fields{field("self_id", &ClearPsyche::self_id)};
+  VESK_RECORD_FIELDS(ClearPsyche, self_id);
   bool operator==(const ClearPsyche&) const = default;
 };
 
@@ -105,8 +103,7 @@ struct SuppressDrift {
   static constexpr std::string_view variant_name = "SuppressDrift";
   Text self_id;
   Text project;
-  static constexpr std::tuple fields{field("self_id", &SuppressDrift::self_id),
-                                     field("project", &SuppressDrift::project)};
+  VESK_RECORD_FIELDS(SuppressDrift, self_id, project);
   bool operator==(const SuppressDrift&) const = default;
 };
 
@@ -114,14 +111,14 @@ struct Revive {
   static constexpr std::string_view variant_name = "Revive";
   Text id;
   OptionalU64 period;
-  static constexpr std::tuple fields{field("id", &Revive::id), field("period", &Revive::period)};
+  VESK_RECORD_FIELDS(Revive, id, period);
   bool operator==(const Revive&) const = default;
 };
 
 struct BootSpine {
   static constexpr std::string_view variant_name = "BootSpine";
   Text id;
-  static constexpr std::tuple fields{field("id", &BootSpine::id)};
+  VESK_RECORD_FIELDS(BootSpine, id);
   bool operator==(const BootSpine&) const = default;
 };
 
@@ -130,9 +127,7 @@ struct Signoff {
   Text id;
   OptionalText has_psyche;
   OptionalText message;
-  static constexpr std::tuple fields{field("id", &Signoff::id),
-                                     field("has_psyche", &Signoff::has_psyche),
-                                     field("message", &Signoff::message)};
+  VESK_RECORD_FIELDS(Signoff, id, has_psyche, message);
   bool operator==(const Signoff&) const = default;
 };
 
@@ -140,8 +135,7 @@ struct AmendSignoff {
   static constexpr std::string_view variant_name = "AmendSignoff";
   Text self_id;
   TextList message;
-  static constexpr std::tuple fields{field("self_id", &AmendSignoff::self_id),
-                                     field("message", &AmendSignoff::message)};
+  VESK_RECORD_FIELDS(AmendSignoff, self_id, message);
   bool operator==(const AmendSignoff&) const = default;
 };
 
@@ -150,21 +144,20 @@ struct Fork {
   Text src;
   Text new_id;
   OptionalU64 period;
-  static constexpr std::tuple fields{field("src", &Fork::src), field("new_id", &Fork::new_id),
-                                     field("period", &Fork::period)};
+  VESK_RECORD_FIELDS(Fork, src, new_id, period);
   bool operator==(const Fork&) const = default;
 };
 
 struct PickSpec {
   static constexpr std::string_view variant_name = "PickSpec";
   OptionalText resolve;
-  static constexpr std::tuple fields{field("resolve", &PickSpec::resolve)};
+  VESK_RECORD_FIELDS(PickSpec, resolve);
   bool operator==(const PickSpec&) const = default;
 };
 
 }  // namespace live
 
-// The sixteen subcommands of `live`, in the order of `live`'s subcommands in the command table.
+// The subcommands of `live`, in the order of `live`'s subcommands in the command table.
 using LiveCommands =
     std::variant<live::Start, live::Stop, live::List, live::Commune, live::PulseWait,
                  live::ListPsyches, live::ContextSave, live::PsycheDownload, live::ClearPsyche,
@@ -178,7 +171,7 @@ struct Setup {
   static constexpr std::string_view variant_name = "Setup";
   Text id;
   Text mode;
-  static constexpr std::tuple fields{field("id", &Setup::id), field("mode", &Setup::mode)};
+  VESK_RECORD_FIELDS(Setup, id, mode);
   bool operator==(const Setup&) const = default;
 };
 
@@ -193,15 +186,8 @@ struct Poll {
   OptionalText session_id;
   OptionalU64 pulse_interval;
   bool once = false;
-  static constexpr std::tuple fields{field("id", &Poll::id),
-                                     field("mode", &Poll::mode),
-                                     field("setup", &Poll::setup),
-                                     field("live", &Poll::live),
-                                     field("psyche", &Poll::psyche),
-                                     field("timeout", &Poll::timeout),
-                                     field("session_id", &Poll::session_id),
-                                     field("pulse_interval", &Poll::pulse_interval),
-                                     field("once", &Poll::once)};
+  VESK_RECORD_FIELDS(Poll, id, mode, setup, live, psyche, timeout, session_id, pulse_interval,
+                     once);
   bool operator==(const Poll&) const = default;
 };
 
@@ -211,9 +197,7 @@ struct Send {
   OptionalText from;
   OptionalText reply_to;
   bool deferred = false;
-  static constexpr std::tuple fields{field("target", &Send::target), field("from", &Send::from),
-                                     field("reply_to", &Send::reply_to),
-                                     field("deferred", &Send::deferred)};
+  VESK_RECORD_FIELDS(Send, target, from, reply_to, deferred);
   bool operator==(const Send&) const = default;
 };
 
@@ -221,7 +205,7 @@ struct Ring {
   static constexpr std::string_view variant_name = "Ring";
   Text target;
   OptionalText from;
-  static constexpr std::tuple fields{field("target", &Ring::target), field("from", &Ring::from)};
+  VESK_RECORD_FIELDS(Ring, target, from);
   bool operator==(const Ring&) const = default;
 };
 
@@ -230,14 +214,13 @@ struct List {
   bool all = false;
   bool offline = false;
   bool here = false;
-  static constexpr std::tuple fields{field("all", &List::all), field("offline", &List::offline),
-                                     field("here", &List::here)};
+  VESK_RECORD_FIELDS(List, all, offline, here);
   bool operator==(const List&) const = default;
 };
 
 struct Whoami {
   static constexpr std::string_view variant_name = "Whoami";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(Whoami);
   bool operator==(const Whoami&) const = default;
 };
 
@@ -245,27 +228,27 @@ struct Stop {
   static constexpr std::string_view variant_name = "Stop";
   OptionalText id;
   bool all = false;
-  static constexpr std::tuple fields{field("id", &Stop::id), field("all", &Stop::all)};
+  VESK_RECORD_FIELDS(Stop, id, all);
   bool operator==(const Stop&) const = default;
 };
 
 struct CleanupSession {
   static constexpr std::string_view variant_name = "CleanupSession";
   OptionalText session_id;
-  static constexpr std::tuple fields{field("session_id", &CleanupSession::session_id)};
+  VESK_RECORD_FIELDS(CleanupSession, session_id);
   bool operator==(const CleanupSession&) const = default;
 };
 
 struct GsdSetup {
   static constexpr std::string_view variant_name = "GsdSetup";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(GsdSetup);
   bool operator==(const GsdSetup&) const = default;
 };
 
 struct Reboot {
   static constexpr std::string_view variant_name = "Reboot";
   OptionalText id;
-  static constexpr std::tuple fields{field("id", &Reboot::id)};
+  VESK_RECORD_FIELDS(Reboot, id);
   bool operator==(const Reboot&) const = default;
 };
 
@@ -273,8 +256,7 @@ struct Signoff {
   static constexpr std::string_view variant_name = "Signoff";
   Text id;
   OptionalText has_psyche;
-  static constexpr std::tuple fields{field("id", &Signoff::id),
-                                     field("has_psyche", &Signoff::has_psyche)};
+  VESK_RECORD_FIELDS(Signoff, id, has_psyche);
   bool operator==(const Signoff&) const = default;
 };
 
@@ -282,8 +264,7 @@ struct Stash {
   static constexpr std::string_view variant_name = "Stash";
   Text id;
   OptionalText has_psyche;
-  static constexpr std::tuple fields{field("id", &Stash::id),
-                                     field("has_psyche", &Stash::has_psyche)};
+  VESK_RECORD_FIELDS(Stash, id, has_psyche);
   bool operator==(const Stash&) const = default;
 };
 
@@ -291,27 +272,26 @@ struct Reply {
   static constexpr std::string_view variant_name = "Reply";
   Text sender;
   OptionalText my_id;
-  static constexpr std::tuple fields{field("sender", &Reply::sender),
-                                     field("my_id", &Reply::my_id)};
+  VESK_RECORD_FIELDS(Reply, sender, my_id);
   bool operator==(const Reply&) const = default;
 };
 
 struct SessionResume {
   static constexpr std::string_view variant_name = "SessionResume";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(SessionResume);
   bool operator==(const SessionResume&) const = default;
 };
 
 struct PluginSessionStart {
   static constexpr std::string_view variant_name = "PluginSessionStart";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(PluginSessionStart);
   bool operator==(const PluginSessionStart&) const = default;
 };
 
 struct Live {
   static constexpr std::string_view variant_name = "Live";
   LiveCommands command;
-  static constexpr std::tuple fields{field("command", &Live::command)};
+  VESK_RECORD_FIELDS(Live, command);
   bool operator==(const Live&) const = default;
 };
 
@@ -321,35 +301,33 @@ struct NewAlarm {
   Text time_spec;
   OptionalPath message_file;
   TextList message;
-  static constexpr std::tuple fields{
-      field("self_id", &NewAlarm::self_id), field("time_spec", &NewAlarm::time_spec),
-      field("message_file", &NewAlarm::message_file), field("message", &NewAlarm::message)};
+  VESK_RECORD_FIELDS(NewAlarm, self_id, time_spec, message_file, message);
   bool operator==(const NewAlarm&) const = default;
 };
 
 struct VersionRemind {
   static constexpr std::string_view variant_name = "VersionRemind";
   Text old;
-  static constexpr std::tuple fields{field("old", &VersionRemind::old)};
+  VESK_RECORD_FIELDS(VersionRemind, old);
   bool operator==(const VersionRemind&) const = default;
 };
 
 struct HookSubagentStart {
   static constexpr std::string_view variant_name = "HookSubagentStart";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(HookSubagentStart);
   bool operator==(const HookSubagentStart&) const = default;
 };
 
 struct HookSubagentStop {
   static constexpr std::string_view variant_name = "HookSubagentStop";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(HookSubagentStop);
   bool operator==(const HookSubagentStop&) const = default;
 };
 
 struct ListWorking {
   static constexpr std::string_view variant_name = "ListWorking";
   OptionalText self_id;
-  static constexpr std::tuple fields{field("self_id", &ListWorking::self_id)};
+  VESK_RECORD_FIELDS(ListWorking, self_id);
   bool operator==(const ListWorking&) const = default;
 };
 
@@ -359,9 +337,7 @@ struct PsycheWrapper {
   std::uint64_t period = 0;
   std::uint32_t gen = 0;
   Text session_name;
-  static constexpr std::tuple fields{
-      field("self_id", &PsycheWrapper::self_id), field("period", &PsycheWrapper::period),
-      field("gen", &PsycheWrapper::gen), field("session_name", &PsycheWrapper::session_name)};
+  VESK_RECORD_FIELDS(PsycheWrapper, self_id, period, gen, session_name);
   bool operator==(const PsycheWrapper&) const = default;
 };
 
@@ -369,8 +345,7 @@ struct SpineWrapper {
   static constexpr std::string_view variant_name = "SpineWrapper";
   Text spine_id;
   Text touch_id;
-  static constexpr std::tuple fields{field("spine_id", &SpineWrapper::spine_id),
-                                     field("touch_id", &SpineWrapper::touch_id)};
+  VESK_RECORD_FIELDS(SpineWrapper, spine_id, touch_id);
   bool operator==(const SpineWrapper&) const = default;
 };
 
@@ -378,33 +353,32 @@ struct TouchWrapper {
   static constexpr std::string_view variant_name = "TouchWrapper";
   Text spine_id;
   Text touch_id;
-  static constexpr std::tuple fields{field("spine_id", &TouchWrapper::spine_id),
-                                     field("touch_id", &TouchWrapper::touch_id)};
+  VESK_RECORD_FIELDS(TouchWrapper, spine_id, touch_id);
   bool operator==(const TouchWrapper&) const = default;
 };
 
 struct HookCheck {
   static constexpr std::string_view variant_name = "HookCheck";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(HookCheck);
   bool operator==(const HookCheck&) const = default;
 };
 
 struct HookIdle {
   static constexpr std::string_view variant_name = "HookIdle";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(HookIdle);
   bool operator==(const HookIdle&) const = default;
 };
 
 struct HookPrompt {
   static constexpr std::string_view variant_name = "HookPrompt";
-  static constexpr std::tuple<> fields{};
+  VESK_RECORD_FIELDS(HookPrompt);
   bool operator==(const HookPrompt&) const = default;
 };
 
 struct Doctor {
   static constexpr std::string_view variant_name = "Doctor";
   bool fix = false;
-  static constexpr std::tuple fields{field("fix", &Doctor::fix)};
+  VESK_RECORD_FIELDS(Doctor, fix);
   bool operator==(const Doctor&) const = default;
 };
 
@@ -415,16 +389,13 @@ struct EchoCommune {
   Text session_uuid;
   Text self_id;
   Text psyche_id;
-  static constexpr std::tuple fields{
-      field("force", &EchoCommune::force), field("forward_to_self", &EchoCommune::forward_to_self),
-      field("session_uuid", &EchoCommune::session_uuid), field("self_id", &EchoCommune::self_id),
-      field("psyche_id", &EchoCommune::psyche_id)};
+  VESK_RECORD_FIELDS(EchoCommune, force, forward_to_self, session_uuid, self_id, psyche_id);
   bool operator==(const EchoCommune&) const = default;
 };
 
 }  // namespace commands
 
-// The 29 top-level subcommands, in the order of the root's subcommands in the command table.
+// The top-level subcommands, in the order of the root's subcommands in the command table.
 using Commands =
     std::variant<commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
                  commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,

@@ -1,6 +1,6 @@
-// How a record lists its fields: once, as (identifier, member) pairs in declaration order, in a
-// constant that the compiler can read. The conversion, the text form and the check against the
-// command table all walk this one list.
+// How a record lists its fields: as (identifier, member) pairs in declaration order, in a constant
+// that the compiler can read, made from the members' names by VESK_RECORD_FIELDS. The conversion,
+// the text form and the check against the command table all walk this one list.
 #pragma once
 
 #include <string_view>
@@ -23,6 +23,28 @@ template <class Record, class Member>
 constexpr Field<Record, Member> field(std::string_view id, Member Record::*member) {
   return {id, member};
 }
+
+// Declares the field list `fields` of `Record` from the names of its members, each written once:
+// `VESK_RECORD_FIELDS(Start, id, period);` lists ("id", &Start::id) and ("period", &Start::period).
+// A field's identifier is its member's name, so the two cannot disagree; the list follows the
+// command table's order (table_agreement.hpp proves it) and names every member (checked there).
+#define VESK_RECORD_FIELDS(Record, ...)                                     \
+  static constexpr std::tuple fields {                                      \
+    __VA_OPT__(VESK_DETAIL_EXPAND(VESK_DETAIL_FIELDS(Record, __VA_ARGS__))) \
+  }
+// One `field` per name, by repeated rescanning (up to 64 names).
+#define VESK_DETAIL_FIELDS(Record, member, ...) \
+  ::vesk::cli::field(#member, &Record::member)  \
+      __VA_OPT__(, VESK_DETAIL_FIELDS_AGAIN VESK_DETAIL_PARENS(Record, __VA_ARGS__))
+#define VESK_DETAIL_PARENS ()
+#define VESK_DETAIL_FIELDS_AGAIN() VESK_DETAIL_FIELDS
+#define VESK_DETAIL_EXPAND(...) \
+  VESK_DETAIL_EXPAND3(VESK_DETAIL_EXPAND3(VESK_DETAIL_EXPAND3(VESK_DETAIL_EXPAND3(__VA_ARGS__))))
+#define VESK_DETAIL_EXPAND3(...) \
+  VESK_DETAIL_EXPAND2(VESK_DETAIL_EXPAND2(VESK_DETAIL_EXPAND2(VESK_DETAIL_EXPAND2(__VA_ARGS__))))
+#define VESK_DETAIL_EXPAND2(...) \
+  VESK_DETAIL_EXPAND1(VESK_DETAIL_EXPAND1(VESK_DETAIL_EXPAND1(VESK_DETAIL_EXPAND1(__VA_ARGS__))))
+#define VESK_DETAIL_EXPAND1(...) __VA_ARGS__
 
 // Calls `f(identifier, member)` for each field of `record` in declaration order; `record` may be
 // const, and the member is then const too.
