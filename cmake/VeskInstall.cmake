@@ -30,6 +30,7 @@ function(vesk_install_man_page page generator)
   add_custom_command(
     OUTPUT "${roff}"
     COMMAND ${CMAKE_COMMAND} "-DTOOL=$<TARGET_FILE:${generator}>" "-DWORDS=${words}"
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
             "-DOUTPUT=${roff}" -P "${VESK_WRITE_OUTPUT_SCRIPT}"
     DEPENDS ${generator} "${VESK_WRITE_OUTPUT_SCRIPT}"
     COMMENT "${generator} ${ARGN}: ${page}.1"
