@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "runner/threads/current_thread.hpp"
+
 namespace vesk::runner {
 namespace {
 
@@ -19,8 +21,7 @@ void* normal_end() {
 
 void* case_thread_main(void* raw_job) {
   std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
-  const std::string name = system_thread_name(job->name());
-  pthread_setname_np(pthread_self(), name.c_str());  // cosmetic: a refusal changes nothing
+  name_current_thread(job->name());
   {
     // Lent with its stack; a stack of the thread library's gets one of its own.
     const ScopedSignalStack signal_stack(job->signal_stack);
