@@ -12,6 +12,9 @@ std::size_t page_size();
 // The smallest stack that the thread library accepts.
 std::size_t minimum_thread_stack_size();
 
+// The largest stack that the thread library can ask the system for.
+std::size_t maximum_thread_stack_size();
+
 // `bytes` (whole pages) of readable, writable memory for a stack that a thread is created on;
 // null when the system refuses, or when its threads cannot run on memory their creator gives.
 void* map_stack_pages(std::size_t bytes);

@@ -2,6 +2,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <limits>
+
 #include "runner/threads/stack_pages.hpp"
 
 namespace vesk::runner {
@@ -13,6 +15,10 @@ std::size_t page_size() {
 
 std::size_t minimum_thread_stack_size() {
   return static_cast<std::size_t>(PTHREAD_STACK_MIN);
+}
+
+std::size_t maximum_thread_stack_size() {
+  return std::numeric_limits<std::size_t>::max();
 }
 
 void* map_stack_pages(std::size_t bytes) {

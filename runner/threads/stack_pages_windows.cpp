@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <limits>
+
 #include "runner/threads/stack_pages.hpp"
 
 namespace vesk::runner {
@@ -14,6 +16,13 @@ std::size_t page_size() {
 // least worth asking for.
 std::size_t minimum_thread_stack_size() {
   return page_size();
+}
+
+// The thread library passes the size on to the system's thread creation as a 32-bit number;
+// a larger one would be cut to its low bits. The largest whole number of pages below 4 GiB.
+std::size_t maximum_thread_stack_size() {
+  const std::size_t largest = std::numeric_limits<unsigned>::max();
+  return largest - largest % page_size();
 }
 
 // A Windows thread always runs on a stack that the system reserves for it when it creates the
