@@ -1,7 +1,6 @@
 #include "runner/loop/case_execution.hpp"
 
 #include <cxxabi.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "runner/loop/case_result.hpp"
 #include "runner/loop/loop_messages.hpp"
 #include "runner/loop/output_capture.hpp"
+#include "runner/threads/current_thread.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -30,9 +30,8 @@ std::atomic<bool>& first_report_flag() {
 void write_failure_report(const runner::CaseDescriptor& descriptor,
                           const runner::SourceLocation& location, std::string_view message) {
   try {
-    const std::string report =
-        messages::failure_report(descriptor.name, static_cast<std::uint64_t>(gettid()), location,
-                                 message, claim_first_failure_report());
+    const std::string report = messages::failure_report(
+        descriptor.name, current_thread_id(), location, message, claim_first_failure_report());
     if (std::string* capture = current_capture()) {
       capture->append(report);
     } else {

@@ -1,24 +1,14 @@
 #include "runner/threads/case_stacks.hpp"
 
-#include <limits.h>  // PTHREAD_STACK_MIN
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <limits>
 
+#include "runner/threads/stack_pages.hpp"
+
 namespace vesk::runner {
-namespace {
-
-std::size_t page_size() {
-  const long page_or_error = sysconf(_SC_PAGESIZE);
-  return page_or_error > 0 ? static_cast<std::size_t>(page_or_error) : 4096;
-}
-
-}  // namespace
 
 std::size_t thread_stack_size(std::size_t requested) {
-  const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  const std::size_t minimum = minimum_thread_stack_size();
   std::size_t size = std::max(requested, minimum);
   const std::size_t page = page_size();
   const std::size_t remainder = size % page;
@@ -39,7 +29,7 @@ CaseStacks::CaseStacks(std::size_t size)
 
 CaseStacks::~CaseStacks() {
   for (const CaseStack& stack : free_) {
-    munmap(static_cast<char*>(stack.signal_stack.base) - guard_, mapping_size());
+    unmap_stack_pages(static_cast<char*>(stack.signal_stack.base) - guard_, mapping_size());
   }
 }
 
@@ -61,9 +51,8 @@ std::optional<CaseStack> CaseStacks::lend() {
   }
   free_.reserve(mapped_ + 1);  // so that giving every stack back never allocates
   // From the bottom: a guard page, the signal stack, a guard page, the stack.
-  void* mapping = mmap(nullptr, mapping_size(), PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-  if (mapping == MAP_FAILED) {
+  void* mapping = map_stack_pages(mapping_size());
+  if (mapping == nullptr) {
     return std::nullopt;
   }
   char* const bottom = static_cast<char*>(mapping);
@@ -71,8 +60,8 @@ std::optional<CaseStack> CaseStacks::lend() {
   char* const stack_guard = signal_stack + signal_size_;
   // The stacks grow down: an overflow runs into the guard page below and faults at once instead
   // of writing over whatever is mapped there.
-  if (mprotect(bottom, guard_, PROT_NONE) != 0 || mprotect(stack_guard, guard_, PROT_NONE) != 0) {
-    munmap(mapping, mapping_size());
+  if (!guard_stack_pages(bottom, guard_) || !guard_stack_pages(stack_guard, guard_)) {
+    unmap_stack_pages(mapping, mapping_size());
     return std::nullopt;
   }
   ++mapped_;

@@ -7,6 +7,9 @@
 #include <system_error>
 #include <utility>
 
+#include "runner/threads/current_thread.hpp"
+#include "runner/threads/stack_pages.hpp"
+
 namespace vesk::runner {
 namespace {
 
@@ -19,8 +22,7 @@ void* normal_end() {
 
 void* case_thread_main(void* raw_job) {
   std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
-  const std::string name = system_thread_name(job->name());
-  pthread_setname_np(pthread_self(), name.c_str());  // cosmetic: a refusal changes nothing
+  name_current_thread(job->name());
   {
     // Lent with its stack; a stack of the thread library's gets one of its own.
     const ScopedSignalStack signal_stack(job->signal_stack);
@@ -42,8 +44,15 @@ std::optional<pthread_t> create_thread(std::unique_ptr<ThreadJob>& job,
   if (error != 0) {
     return std::nullopt;
   }
-  error = stack ? pthread_attr_setstack(&attributes, stack->base, stack->size)
-                : pthread_attr_setstacksize(&attributes, thread_stack_size(stack_size));
+  const std::size_t own_size = thread_stack_size(stack_size);
+  if (stack) {
+    error = pthread_attr_setstack(&attributes, stack->base, stack->size);
+  } else {
+    // A stack larger than the system can be asked for is one that it cannot give.
+    error = own_size <= maximum_thread_stack_size()
+                ? pthread_attr_setstacksize(&attributes, own_size)
+                : EAGAIN;
+  }
   job->signal_stack = stack ? stack->signal_stack : SignalStack{};
   pthread_t thread{};
   if (error == 0) {

@@ -6,13 +6,13 @@
 // themselves. So the run loop keeps its own thread, and with it every case thread it starts
 // (which inherits the setting, as do threads that a case starts), on the processor it runs on,
 // until a case proves long enough to gain from the other processors; from then on every thread
-// may run anywhere again.
+// may run anywhere again. Where new threads do not inherit their creator's processors, the loop
+// is never kept on one.
 #pragma once
 
 #include <pthread.h>
-#include <sched.h>
 
-#include <optional>
+#include <memory>
 #include <span>
 
 namespace vesk::runner {
@@ -28,7 +28,7 @@ class ProcessorLocality {
   ProcessorLocality& operator=(const ProcessorLocality&) = delete;
 
   // Whether threads started from now on stay on the loop's processor.
-  bool local() const { return here_.has_value(); }
+  bool local() const { return local_; }
   // Whether threads started from now on run on the loop's processor: kept there, or the process
   // may run on that one processor only.
   bool sharing_one_processor() const { return local() || single_; }
@@ -40,13 +40,12 @@ class ProcessorLocality {
   void spread(std::span<const pthread_t> threads);
 
  private:
-  // Spreads every listed thread of the process whose processors are exactly `here_`; false when
-  // the system does not list them.
-  bool spread_listed_threads() const;
+  // The system's sets of processors: those allowed at first and the one kept to while local.
+  struct Processors;
 
-  cpu_set_t allowed_{};
-  bool single_ = false;            // the calling thread was allowed one processor only
-  std::optional<cpu_set_t> here_;  // the one processor, while local
+  std::unique_ptr<Processors> processors_;
+  bool single_ = false;  // the calling thread was allowed one processor only
+  bool local_ = false;
 };
 
 }  // namespace vesk::runner
