@@ -1,10 +1,7 @@
 #include "runner/loop/process_end_report.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -66,8 +63,7 @@ class SafeWriter {
 
   static void write_all(int fd, std::string_view text) {
     while (!text.empty()) {
-      const auto written = ::write(fd, text.data(), text.size());
-      if (written < 0 && errno == EINTR) continue;
+      const long written = write_for_report(fd, text);
       if (written <= 0) return;  // nobody to tell: the exit status still says it
       text.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -153,7 +149,7 @@ ProcessEnd terminate_end() noexcept {
 }
 
 void report_process_end(const ProcessEndScene* scene, const ProcessEnd& end) noexcept {
-  if (scene == nullptr) ::_exit(kFailureStatus);
+  if (scene == nullptr) end_process_now(kFailureStatus);
   if (scene->console != nullptr) SafeWriter::write_all(scene->stdout_fd, scene->console->seal());
   const CaseDescriptor* descriptor = running_case();
   {
@@ -173,7 +169,7 @@ void report_process_end(const ProcessEndScene* scene, const ProcessEnd& end) noe
     if (!captured->empty() && captured->back() != '\n')
       SafeWriter::write_all(scene->stderr_fd, "\n");
   }
-  ::_exit(kFailureStatus);
+  end_process_now(kFailureStatus);
 }
 
 }  // namespace vesk::runner

@@ -22,6 +22,13 @@ struct ProcessEnd {
   std::string_view what = {};
 };
 
+// Writes some of `text` to descriptor `fd` as it is, with what is safe in a signal handler and on
+// the little stack left after a stack overflow; what was written, or -1. Each system's watch
+// has its own.
+long write_for_report(int fd, std::string_view text) noexcept;
+// Ends the process with `status` at once: no destructor, no exit handler, no buffer flushed.
+[[noreturn]] void end_process_now(int status) noexcept;
+
 ProcessEnd end_of_kind(ProcessEnd::Kind kind, long number = 0);
 
 // The end by std::terminate, with the exception being handled, if any. Not for a signal handler:

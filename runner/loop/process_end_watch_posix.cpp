@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
@@ -106,6 +107,17 @@ void register_exit_handlers() {
 }
 
 }  // namespace
+
+long write_for_report(int fd, std::string_view text) noexcept {
+  while (true) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written >= 0 || errno != EINTR) return static_cast<long>(written);
+  }
+}
+
+void end_process_now(int status) noexcept {
+  ::_exit(status);
+}
 
 struct ProcessEndWatch::Replaced {
   std::array<struct sigaction, kFatalSignals.size()> actions{};
