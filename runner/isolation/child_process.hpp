@@ -4,9 +4,8 @@
 // force when it outlives its time limit.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,15 +23,19 @@ namespace vesk::runner {
 // error) leaves none behind: once abandoned, every child is killed, those started later too.
 class ChildProcesses {
  public:
+  // How the system names a running child: its process id on POSIX, its process handle on
+  // Windows.
+  using Id = std::intptr_t;
+
   // Whether the child may go on; false once the run is abandoned (the child has been killed).
-  bool add(pid_t child);
-  // Before the child is reaped, so that its number cannot be reused meanwhile.
-  void remove(pid_t child);
+  bool add(Id child);
+  // Before the child is reaped (its handle closed), so that its id cannot be reused meanwhile.
+  void remove(Id child);
   void kill_all() noexcept;
 
  private:
   std::mutex mutex_;
-  std::set<pid_t> running_;
+  std::set<Id> running_;
   bool abandoned_ = false;
 };
 
@@ -42,15 +45,15 @@ struct ChildStart {
   std::vector<std::string> environment;  // "NAME=value" items, the whole environment
   bool capture = true;  // standard output and error to the run; else they are the runner's own
   // The one variable that tells the child what to do, given the descriptor number on which the
-  // child writes its outcome record.
+  // child writes its outcome record (on Windows the value of the inherited pipe handle).
   std::function<std::string(int record_fd)> request;
 };
 
 struct ChildEnd {
   bool started = false;  // false: the system refused the child; `start_error` says why
   int start_error = 0;
-  bool exited = false;     // by exit; otherwise by a signal
-  int status = 0;          // exit status
+  bool exited = false;     // by exit; otherwise by a signal (never on Windows)
+  int status = 0;          // exit status; on Windows the whole 32-bit exit code
   int signal = 0;          // the signal that ended it
   bool over_time = false;  // ended by the run, for outliving `limit`
   std::string output;      // what it wrote to its standard output and error, with capture
@@ -59,7 +62,8 @@ struct ChildEnd {
 };
 
 // Starts the child and watches it to its end. With `limit`, a child still running that long
-// after its start is asked to end (SIGTERM) and, after a short grace, killed.
+// after its start is asked to end (SIGTERM) and, after a short grace, killed (on Windows, which
+// has no request to end that a program without a window must receive, it is ended at once).
 ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanoseconds> limit,
                    ChildProcesses& children, const MonotonicClock& clock);
 

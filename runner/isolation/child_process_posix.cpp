@@ -160,17 +160,17 @@ ChildEnd refused(int error) {
 
 }  // namespace
 
-bool ChildProcesses::add(pid_t child) {
+bool ChildProcesses::add(Id child) {
   const std::lock_guard lock(mutex_);
   if (abandoned_) {
-    ::kill(child, SIGKILL);
+    ::kill(static_cast<pid_t>(child), SIGKILL);
     return false;
   }
   running_.insert(child);
   return true;
 }
 
-void ChildProcesses::remove(pid_t child) {
+void ChildProcesses::remove(Id child) {
   const std::lock_guard lock(mutex_);
   running_.erase(child);
 }
@@ -178,7 +178,7 @@ void ChildProcesses::remove(pid_t child) {
 void ChildProcesses::kill_all() noexcept {
   const std::lock_guard lock(mutex_);
   abandoned_ = true;
-  for (const pid_t child : running_) ::kill(child, SIGKILL);
+  for (const Id child : running_) ::kill(static_cast<pid_t>(child), SIGKILL);
 }
 
 ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanoseconds> limit,

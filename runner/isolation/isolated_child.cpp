@@ -1,11 +1,10 @@
 #include "runner/isolation/isolated_child.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "runner/isolation/child_streams.hpp"
 #include "runner/isolation/isolated_case_request.hpp"
 #include "runner/isolation/isolation_messages.hpp"
 #include "runner/isolation/outcome_record.hpp"
@@ -42,26 +41,20 @@ class RecordReport final : public RunReport {
   bool hint_offered_;
 };
 
-// The record goes only to the pipe that the run reads, never to a terminal or a file that a
-// hand-made request names.
-bool is_a_pipe(int fd) {
-  struct stat status {};
-  return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
-}
-
 }  // namespace
 
 ChildRun run_isolated_child(std::string_view request_value, const RunOptions& options,
                             const RunnerEnvironment& env,
                             std::span<const CaseDescriptor> catalogue) {
   const std::optional<IsolatedCaseRequest> request = decode_isolated_case_request(request_value);
-  if (!request || request->index >= catalogue.size() ||
-      catalogue[request->index].name != request->name || !is_a_pipe(request->record_fd) ||
-      ::fcntl(request->record_fd, F_SETFD, FD_CLOEXEC) != 0) {
-    return {kFailure, messages::isolated_case_request_invalid(request_value)};
-  }
+  const std::optional<int> record_fd = request && request->index < catalogue.size() &&
+                                               catalogue[request->index].name == request->name
+                                           ? take_record_pipe(request->record_fd)
+                                           : std::nullopt;
+  if (!record_fd) return {kFailure, messages::isolated_case_request_invalid(request_value)};
   // Whatever the case writes reaches the run's pipe at once, also when the process dies next.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  write_standard_streams_as_bytes();
   if (!request->hint_offered) claim_first_failure_report();
 
   const SelectedCase selected{&catalogue[request->index], false};
@@ -70,7 +63,7 @@ ChildRun run_isolated_child(std::string_view request_value, const RunOptions& op
   config.capture = false;
   config.time_options = options.time_options;
   config.stack_size = stack_size_from_variable(env.settings.min_stack);
-  RecordReport report(request->record_fd, request->hint_offered);
+  RecordReport report(*record_fd, request->hint_offered);
   execute_run(config, std::span(&selected, 1), 0, report);
   return {};
 }
