@@ -2,8 +2,7 @@
 // OutputError with the system's error code, never leaving a half-written file behind.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +12,12 @@
 namespace vesk::runner {
 
 // What tells two paths of one file apart from paths of two files: the device and inode of the
-// regular file a path names (following links, so that a link and a hard link name the same
-// file), or, when nothing is there yet, those of its directory and the name it would take.
+// regular file a path names (on Windows the volume's serial number and the file's index), following
+// links, so that a link and a hard link name the same file; or, when nothing is there yet, those of
+// its directory and the name it would take.
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   std::string name;  // empty for a file that exists
   bool operator==(const FileIdentity&) const = default;
 };

@@ -14,10 +14,10 @@ thread_local std::string* t_capture = nullptr;
 
 // Puts `routed` in place of `stream` (stdout or stderr); without one the stream stays. A routing
 // stream taken up again starts, as a new one would, without the error flag of an earlier run.
-void route_c_stream(std::FILE*& stream, std::FILE* routed) {
+void route_c_stream(void (*set)(std::FILE*), std::FILE* routed) {
   if (routed != nullptr) {
     std::clearerr(routed);
-    stream = routed;
+    set(routed);
   }
 }
 
@@ -52,16 +52,16 @@ struct StandardStreamRouting {
     std::cout.rdbuf(&out);
     std::cerr.rdbuf(&err);
     std::clog.rdbuf(&log);
-    route_c_stream(stdout, routed_stdout);
-    route_c_stream(stderr, routed_stderr);
+    route_c_stream(&set_c_stdout, routed_stdout);
+    route_c_stream(&set_c_stderr, routed_stderr);
   }
 
   void give_back() const {
     std::cout.rdbuf(original_out);
     std::cerr.rdbuf(original_err);
     std::clog.rdbuf(original_log);
-    stdout = original_stdout;
-    stderr = original_stderr;
+    set_c_stdout(original_stdout);
+    set_c_stderr(original_stderr);
   }
 };
 

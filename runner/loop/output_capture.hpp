@@ -43,6 +43,14 @@
 // them (wprintf, fputws) fails, and fileno(stdout) is -1 while they are in place. A case that ends
 // the process (abort, a failed assert) takes its captured text with it, the assert's message
 // included.
+//
+// On Windows only the iostreams are routed: MinGW's C runtime has no way to make a FILE of one's
+// own, and its stdout and stderr cannot be replaced. A case's C stdio output (printf, puts,
+// fputs, fwrite, perror to stdout or stderr) is therefore never captured there: it goes straight
+// to the process's standard output or error as the case writes it, even under a capture, and
+// lands on the console (or in the report's stream) outside the case's captured text. With
+// --isolate, each case runs in a process of its own whose standard streams are pipes, and all
+// that it writes is captured either way.
 #pragma once
 
 #include <string>

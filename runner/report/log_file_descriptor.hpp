@@ -10,9 +10,10 @@
 //   stay and the report and the log follow each other instead of overwriting each other.
 // - Any other path is created or replaced, as before. A symbolic link is followed; a FIFO blocks
 //   the opening until a reader comes, as with any tool that writes into a named pipe.
+// - On Windows, "close-on-exec" is a handle that child processes do not inherit, a file is known
+//   by its volume's serial number and file index, and a named pipe without a server is refused
+//   at once.
 #pragma once
-
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -20,9 +21,10 @@
 namespace vesk::runner {
 
 // The process's standard streams, whose files the log must not clobber.
+// The standard streams' descriptors, as numbered by the C runtime everywhere.
 struct StandardDescriptors {
-  int out = STDOUT_FILENO;
-  int err = STDERR_FILENO;
+  int out = 1;
+  int err = 2;
 };
 
 // The standard stream of `streams` (standard output first) that writes to the file `path` names,

@@ -17,7 +17,9 @@ class OutputDevice {
 
 // An output device over an open file descriptor (standard output in the runner). It does not own
 // the descriptor. A reader that went away yields OutputError(EPIPE), never a SIGPIPE death; a
-// descriptor made non-blocking that is full (EAGAIN) is waited on until it takes the rest.
+// descriptor made non-blocking that is full (EAGAIN) is waited on until it takes the rest. On
+// Windows, which has no signals, a pipe whose reader went away fails the write with EPIPE too,
+// and the bytes go to the descriptor's handle untranslated, whatever the descriptor's text mode.
 class FdOutputDevice final : public OutputDevice {
  public:
   explicit FdOutputDevice(int fd);

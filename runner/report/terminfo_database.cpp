@@ -1,22 +1,16 @@
 #include "runner/report/terminfo_database.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+
+#include "runner/report/terminfo_platform.hpp"
 
 namespace vesk::runner {
 
 namespace {
 
-constexpr std::string_view kDefaultDirectory = "/usr/share/terminfo";
-// Searched in this order, the first description found wins. The last is where Haiku keeps its
-// database; on other systems it does not exist, and looking costs one failed open(2).
-constexpr std::string_view kSystemDirectories[] = {
-    "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/boot/system/data/terminfo"};
+namespace platform = terminfo_platform;
 
 std::string hex_code(unsigned char c) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -29,7 +23,7 @@ class OpenFile {
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) platform::close_file(fd_);
   }
   int fd() const { return fd_; }
 
@@ -43,7 +37,7 @@ std::optional<std::string> read_at_most(int fd, std::size_t cap) {
   char chunk[16384];
   while (true) {
     const std::size_t wanted = std::min(sizeof chunk, cap + 1 - bytes.size());
-    const ssize_t got = ::read(fd, chunk, wanted);
+    const std::ptrdiff_t got = platform::read_some(fd, chunk, wanted);
     if (got < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
@@ -62,15 +56,19 @@ std::vector<std::string> terminfo_directories(const TerminalVariables& terminal)
   if (terminal.terminfo_dirs) {
     std::string_view rest = *terminal.terminfo_dirs;
     while (true) {
-      const std::size_t colon = rest.find(':');
+      const std::size_t colon = rest.find(platform::kListSeparator);
       const std::string_view entry = rest.substr(0, colon);
-      directories.emplace_back(entry.empty() ? kDefaultDirectory : entry);
+      if (!entry.empty()) {
+        directories.emplace_back(entry);
+      } else if (!platform::kDefaultDirectory.empty()) {
+        directories.emplace_back(platform::kDefaultDirectory);
+      }
       if (colon == std::string_view::npos) break;
       rest.remove_prefix(colon + 1);
     }
   } else {
     if (terminal.home) directories.push_back(*terminal.home + "/.terminfo");
-    for (const std::string_view directory : kSystemDirectories) {
+    for (const std::string_view directory : platform::system_directories()) {
       directories.emplace_back(directory);
     }
   }
@@ -78,19 +76,15 @@ std::vector<std::string> terminfo_directories(const TerminalVariables& terminal)
 }
 
 std::optional<TerminfoFile> read_terminfo_file(int fd, std::string path, std::size_t cap) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  const std::optional<std::uintmax_t> size = platform::regular_file_size(fd);
+  if (!size) return std::nullopt;
   TerminfoFile found{std::move(path), std::nullopt};
-  if (static_cast<std::uintmax_t>(status.st_size) <= cap) found.bytes = read_at_most(fd, cap);
+  if (*size <= cap) found.bytes = read_at_most(fd, cap);
   return found;
 }
 
-int open_file(const char* path, int flags) {
-  return ::open(path, flags);
-}
-
 std::optional<TerminfoFile> open_terminfo_file(const std::string& path, const FileOpener& open) {
-  const OpenFile file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const OpenFile file(open(path.c_str(), platform::read_only_flags()));
   if (file.fd() < 0) return std::nullopt;
   return read_terminfo_file(file.fd(), path);
 }

@@ -24,6 +24,8 @@ struct TerminfoFile {
 
 // The directories searched, in order: TERMINFO; then TERMINFO_DIRS (colon-separated, an empty
 // entry meaning /usr/share/terminfo) or, without it, ~/.terminfo and the system directories.
+// Windows has no database of its own: there TERMINFO_DIRS is separated by semicolons, an empty
+// entry stands for nothing, and there are no system directories.
 std::vector<std::string> terminfo_directories(const TerminalVariables& terminal);
 
 // Real descriptions are a few kilobytes; anything far larger is not one.
@@ -35,7 +37,8 @@ inline constexpr std::size_t kLargestTerminfoFile = std::size_t{1} << 20;
 std::optional<TerminfoFile> read_terminfo_file(int fd, std::string path,
                                                std::size_t cap = kLargestTerminfoFile);
 
-// The system's open(2); a parameter so that a test can swap the file just before it is opened.
+// The system's open(2) (on Windows the C runtime's, of the UTF-8 name); a parameter so that a test
+// can swap the file just before it is opened.
 using FileOpener = std::function<int(const char* path, int flags)>;
 int open_file(const char* path, int flags);
 

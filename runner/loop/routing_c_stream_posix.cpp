@@ -49,4 +49,12 @@ std::FILE* open_routing_c_stream(std::FILE* original) {
   return routed;
 }
 
+void set_c_stdout(std::FILE* stream) {
+  stdout = stream;
+}
+
+void set_c_stderr(std::FILE* stream) {
+  stderr = stream;
+}
+
 }  // namespace vesk::runner

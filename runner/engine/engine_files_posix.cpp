@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
+#include "runner/engine/temporary_name.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
 
@@ -56,25 +56,13 @@ void write_through(const std::string& path, std::string_view content) {
   close_checked(fd);
 }
 
-// Ten letters or digits, from the system's random source; should it fail, from the process and
-// the clock: the name need not be secret, for it is created exclusively.
+// Ten letters or digits from the system's random source.
 std::string random_suffix() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  constexpr std::size_t kLength = 10;
-  unsigned char bytes[kLength] = {};
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    std::uint64_t mixed =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) *
-            0x9e3779b97f4a7c15u ^
-        static_cast<std::uint64_t>(::getpid());
-    for (unsigned char& byte : bytes) {
-      mixed = mixed * 6364136223846793005u + 1442695040888963407u;
-      byte = static_cast<unsigned char>(mixed >> 56);
-    }
-  }
-  std::string suffix;
-  for (const unsigned char byte : bytes) suffix += kAlphabet[byte % (sizeof kAlphabet - 1)];
-  return suffix;
+  return temporary_suffix(
+      [](unsigned char* bytes, std::size_t size) {
+        return ::getrandom(bytes, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
+      },
+      static_cast<std::uint64_t>(::getpid()));
 }
 
 // A new, empty file in the directory of `target`, under a short hidden name of its own (so that
@@ -121,7 +109,7 @@ void install(const Temporary& temporary, std::optional<mode_t> mode, std::string
 }
 
 FileIdentity identity_of(const struct stat& status) {
-  return {status.st_dev, status.st_ino, {}};
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), {}};
 }
 
 }  // namespace
