@@ -84,8 +84,8 @@ test-windows: release
 	@# Wine's first start makes its prefix (some seconds), before the build lists the tests.
 	wineboot --init >/dev/null 2>&1
 	cmake --build build/windows -j $(JOBS) \
-	  --target vesk-parse vesk-grammar common_test text_form_test engine_test parse_cli_test \
-	  runner_services_windows_test
+	  --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
+	  parse_cli_test runner_services_windows_test
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
 	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml
 	tests/windows/run.sh build/release build/windows

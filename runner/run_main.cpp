@@ -1,6 +1,3 @@
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +8,7 @@
 
 #include "runner/environment_variables.hpp"
 #include "runner/loop/output_capture.hpp"
+#include "runner/process_setup.hpp"
 #include "runner/runner_entry.hpp"
 #include "runner/runner_environment.hpp"
 #include "vesk/case_runner.hpp"
@@ -50,7 +48,7 @@ RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> 
   const RunnerEnvironment env = read_process_environment();
   // A child process that runs one case for a run in isolation: the processes that the case
   // starts are none of the run's.
-  if (env.isolated_case) ::unsetenv(std::string(variables::kIsolatedCase).c_str());
+  if (env.isolated_case) forget_variable(variables::kIsolatedCase);
   return run_runner(args, env, catalogue, io);
 }
 
@@ -58,12 +56,9 @@ RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> 
 
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
   hand_over_earlier_output();
-  // A reader that goes away, or a file that reaches the size limit, is an output error that the
-  // runner reports, not a reason to die.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  report_write_signals_as_errors();
   ProcessStreams io;
-  io.stdout_is_terminal = ::isatty(io.stdout_fd) == 1;
+  io.stdout_is_terminal = is_terminal(io.stdout_fd);
   RunnerExit exit;
   // Running out of memory is all that can still be thrown here: the runner catches its own
   // errors, and the vector is taken in only once every entry is known to be there.
