@@ -39,6 +39,9 @@ class ChildProcesses {
   bool abandoned_ = false;
 };
 
+// Ends a running child at once: SIGKILL on POSIX, TerminateProcess on Windows.
+void kill_child(ChildProcesses::Id child) noexcept;
+
 struct ChildStart {
   std::string program;                   // the executable, by path
   std::vector<std::string> arguments;    // item 0 included

@@ -160,25 +160,8 @@ ChildEnd refused(int error) {
 
 }  // namespace
 
-bool ChildProcesses::add(Id child) {
-  const std::lock_guard lock(mutex_);
-  if (abandoned_) {
-    ::kill(static_cast<pid_t>(child), SIGKILL);
-    return false;
-  }
-  running_.insert(child);
-  return true;
-}
-
-void ChildProcesses::remove(Id child) {
-  const std::lock_guard lock(mutex_);
-  running_.erase(child);
-}
-
-void ChildProcesses::kill_all() noexcept {
-  const std::lock_guard lock(mutex_);
-  abandoned_ = true;
-  for (const Id child : running_) ::kill(static_cast<pid_t>(child), SIGKILL);
+void kill_child(ChildProcesses::Id child) noexcept {
+  ::kill(static_cast<pid_t>(child), SIGKILL);
 }
 
 ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanoseconds> limit,

@@ -218,25 +218,8 @@ HANDLE as_handle(ChildProcesses::Id child) {
 
 }  // namespace
 
-bool ChildProcesses::add(Id child) {
-  const std::lock_guard lock(mutex_);
-  if (abandoned_) {
-    ::TerminateProcess(as_handle(child), kOverTimeExitCode);
-    return false;
-  }
-  running_.insert(child);
-  return true;
-}
-
-void ChildProcesses::remove(Id child) {
-  const std::lock_guard lock(mutex_);
-  running_.erase(child);
-}
-
-void ChildProcesses::kill_all() noexcept {
-  const std::lock_guard lock(mutex_);
-  abandoned_ = true;
-  for (const Id child : running_) ::TerminateProcess(as_handle(child), kOverTimeExitCode);
+void kill_child(ChildProcesses::Id child) noexcept {
+  ::TerminateProcess(as_handle(child), kOverTimeExitCode);
 }
 
 ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanoseconds> limit,

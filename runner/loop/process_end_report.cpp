@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -170,6 +171,36 @@ void report_process_end(const ProcessEndScene* scene, const ProcessEnd& end) noe
       SafeWriter::write_all(scene->stderr_fd, "\n");
   }
   end_process_now(kFailureStatus);
+}
+
+namespace {
+
+// What std::terminate did before the watch, for the ends that are not the run's.
+std::atomic<std::terminate_handler> g_previous_terminate{nullptr};
+
+[[noreturn]] void on_terminate() noexcept {
+  if (!watching()) {
+    if (const std::terminate_handler previous = g_previous_terminate.load()) previous();
+    std::abort();
+  }
+  end_the_process(terminate_end());
+}
+
+void on_outside_failure() noexcept {
+  if (!watching()) return;
+  end_the_process(end_of_kind(ProcessEnd::Kind::OutsideFailure));
+}
+
+}  // namespace
+
+void watch_terminate_and_outside_failures() noexcept {
+  g_previous_terminate.store(std::set_terminate(&on_terminate));
+  set_outside_failure_end(&on_outside_failure);
+}
+
+void unwatch_terminate_and_outside_failures() noexcept {
+  set_outside_failure_end(nullptr);
+  std::set_terminate(g_previous_terminate.load());
 }
 
 }  // namespace vesk::runner

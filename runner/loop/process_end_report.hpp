@@ -29,6 +29,18 @@ long write_for_report(int fd, std::string_view text) noexcept;
 // Ends the process with `status` at once: no destructor, no exit handler, no buffer flushed.
 [[noreturn]] void end_process_now(int status) noexcept;
 
+// Whether this process's run is watched now (on POSIX, not in a process that a case forked).
+// Each system's watch has its own.
+bool watching() noexcept;
+// The report of `end` by the first thread that ends the process, then the end itself; a thread
+// that comes later waits for it. Each system's watch has its own.
+[[noreturn]] void end_the_process(const ProcessEnd& end) noexcept;
+
+// std::terminate and fail on a thread of no case, watched alike on every system while a watch
+// lives; the terminate handler found before serves the ends that are not the run's.
+void watch_terminate_and_outside_failures() noexcept;
+void unwatch_terminate_and_outside_failures() noexcept;
+
 ProcessEnd end_of_kind(ProcessEnd::Kind kind, long number = 0);
 
 // The end by std::terminate, with the exception being handled, if any. Not for a signal handler:

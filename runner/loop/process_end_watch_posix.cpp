@@ -34,29 +34,15 @@ std::atomic<const ProcessEndScene*> g_scene{nullptr};
 // The process that watches it: a process that a case forks inherits the handlers, but its end
 // is not the run's.
 std::atomic<pid_t> g_watcher{0};
-// What std::terminate did before the watch, for the ends that are not the run's.
-std::atomic<std::terminate_handler> g_previous_terminate{nullptr};
 
 // Set by the first thread that ends the process.
 std::atomic<bool> g_ending{false};
-
-bool watching() {
-  return g_scene.load() != nullptr && g_watcher.load() == ::getpid();
-}
 
 std::string_view signal_name(int number) {
   for (const FatalSignal& fatal : kFatalSignals) {
     if (fatal.number == number) return fatal.name;
   }
   return {};
-}
-
-// The report of the process end, then the end itself.
-[[noreturn]] void end_the_process(const ProcessEnd& end) noexcept {
-  if (g_ending.exchange(true)) {
-    while (true) ::pause();  // another thread is ending the process already
-  }
-  report_process_end(g_scene.load(), end);
 }
 
 void on_fatal_signal(int number, siginfo_t* /*info*/, void* /*context*/) {
@@ -82,19 +68,6 @@ void on_quick_exit_called() {
   end_the_process(end_of_kind(ProcessEnd::Kind::QuickExit));
 }
 
-[[noreturn]] void on_terminate() noexcept {
-  if (!watching()) {
-    if (const std::terminate_handler previous = g_previous_terminate.load()) previous();
-    std::abort();
-  }
-  end_the_process(terminate_end());
-}
-
-void on_outside_failure() noexcept {
-  if (!watching()) return;
-  end_the_process(end_of_kind(ProcessEnd::Kind::OutsideFailure));
-}
-
 // Exit handlers cannot be taken back: they are registered once and do nothing without a watch.
 void register_exit_handlers() {
   [[maybe_unused]] static const bool registered = [] {
@@ -107,6 +80,17 @@ void register_exit_handlers() {
 }
 
 }  // namespace
+
+bool watching() noexcept {
+  return g_scene.load() != nullptr && g_watcher.load() == ::getpid();
+}
+
+[[noreturn]] void end_the_process(const ProcessEnd& end) noexcept {
+  if (g_ending.exchange(true)) {
+    while (true) ::pause();  // another thread is ending the process already
+  }
+  report_process_end(g_scene.load(), end);
+}
 
 long write_for_report(int fd, std::string_view text) noexcept {
   while (true) {
@@ -139,14 +123,12 @@ ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
   for (std::size_t at = 0; at < kFatalSignals.size(); ++at) {
     ::sigaction(kFatalSignals[at].number, &action, &replaced_->actions[at]);
   }
-  g_previous_terminate.store(std::set_terminate(&on_terminate));
-  set_outside_failure_end(&on_outside_failure);
+  watch_terminate_and_outside_failures();
 }
 
 ProcessEndWatch::~ProcessEndWatch() {
   if (!replaced_) return;
-  set_outside_failure_end(nullptr);
-  std::set_terminate(g_previous_terminate.load());
+  unwatch_terminate_and_outside_failures();
   for (std::size_t at = 0; at < kFatalSignals.size(); ++at) {
     ::sigaction(kFatalSignals[at].number, &replaced_->actions[at], nullptr);
   }

@@ -39,24 +39,11 @@ constexpr ULONG kStackGuarantee = 64 * 1024;
 
 // The run being watched; null while none is.
 std::atomic<const ProcessEndScene*> g_scene{nullptr};
-// What std::terminate did before the watch, for the ends that are not the run's.
-std::atomic<std::terminate_handler> g_previous_terminate{nullptr};
 // The filter before the watch's, for the exceptions that come once the watch has gone.
 std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> g_previous_filter{nullptr};
 
 // Set by the first thread that ends the process.
 std::atomic<bool> g_ending{false};
-
-bool watching() {
-  return g_scene.load() != nullptr;
-}
-
-[[noreturn]] void end_the_process(const ProcessEnd& end) noexcept {
-  if (g_ending.exchange(true)) {
-    while (true) ::Sleep(INFINITE);  // another thread is ending the process already
-  }
-  report_process_end(g_scene.load(), end);
-}
 
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* info) {
   if (!watching() || info == nullptr || info->ExceptionRecord == nullptr) {
@@ -100,19 +87,6 @@ void on_exit_called() {
   end_the_process(end);
 }
 
-[[noreturn]] void on_terminate() noexcept {
-  if (!watching()) {
-    if (const std::terminate_handler previous = g_previous_terminate.load()) previous();
-    std::abort();
-  }
-  end_the_process(terminate_end());
-}
-
-void on_outside_failure() noexcept {
-  if (!watching()) return;
-  end_the_process(end_of_kind(ProcessEnd::Kind::OutsideFailure));
-}
-
 // Exit handlers cannot be taken back: registered once, they do nothing without a watch.
 void register_exit_handlers() {
   [[maybe_unused]] static const bool registered = [] {
@@ -122,6 +96,17 @@ void register_exit_handlers() {
 }
 
 }  // namespace
+
+bool watching() noexcept {
+  return g_scene.load() != nullptr;
+}
+
+[[noreturn]] void end_the_process(const ProcessEnd& end) noexcept {
+  if (g_ending.exchange(true)) {
+    while (true) ::Sleep(INFINITE);  // another thread is ending the process already
+  }
+  report_process_end(g_scene.load(), end);
+}
 
 // Straight to the system, past the C runtime's write: that one translates line ends in a buffer
 // of several kilobytes on the stack, more than a stack overflow leaves.
@@ -158,14 +143,12 @@ ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
   replaced_->overflow_handler = ::AddVectoredExceptionHandler(1, &on_stack_overflow);
   g_previous_filter.store(::SetUnhandledExceptionFilter(&on_unhandled_exception));
   replaced_->abort_handler = std::signal(SIGABRT, &on_abort_signal);
-  g_previous_terminate.store(std::set_terminate(&on_terminate));
-  set_outside_failure_end(&on_outside_failure);
+  watch_terminate_and_outside_failures();
 }
 
 ProcessEndWatch::~ProcessEndWatch() {
   if (!replaced_) return;
-  set_outside_failure_end(nullptr);
-  std::set_terminate(g_previous_terminate.load());
+  unwatch_terminate_and_outside_failures();
   std::signal(SIGABRT, replaced_->abort_handler == SIG_ERR ? SIG_DFL : replaced_->abort_handler);
   ::SetUnhandledExceptionFilter(g_previous_filter.load());
   if (replaced_->overflow_handler != nullptr) {
