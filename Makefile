@@ -18,7 +18,7 @@ export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run release package test test-asan test-tsan test-fuzz test-release test-bazel \
+.PHONY: run release package test test-timed test-asan test-tsan test-fuzz test-release test-bazel \
 	test-package test-reproducible test-examples test-windows deps docs clean
 
 deps:
@@ -35,10 +35,18 @@ run: release
 package: release
 	cd build/release && cpack -G DEB
 
-test: deps test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
+# The stages of `make test`, in the order they run.
+TEST_STAGES := test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
 	test-reproducible test-windows
-	@scripts/skipped-tests.sh build/test/ctest-junit.xml build/tsan/ctest-junit.xml \
-	  build/windows/ctest-junit.xml
+SKIP_REPORTS := build/test/ctest-junit.xml build/tsan/ctest-junit.xml build/windows/ctest-junit.xml
+
+test: deps $(TEST_STAGES)
+	@scripts/skipped-tests.sh $(SKIP_REPORTS)
+
+# `make test` one stage after another, ending with the wall time of each stage and of the whole.
+test-timed: deps
+	@scripts/timed-stages.sh $(TEST_STAGES)
+	@scripts/skipped-tests.sh $(SKIP_REPORTS)
 
 test-asan:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=address,undefined
@@ -86,9 +94,12 @@ test-windows: release
 	cmake --build build/windows -j $(JOBS) \
 	  --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
 	  parse_cli_test runner_services_windows_test
+	@# Wine's server outlives the programs it ran: it is ended with the tests, passed or not.
+	status=0; \
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
-	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml
-	tests/windows/run.sh build/release build/windows
+	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml && \
+	tests/windows/run.sh build/release build/windows || status=$$?; \
+	wineserver -k 2>/dev/null || true; exit $$status
 
 # cpack, lintian, dpkg -i and dpkg -r of the two Debian packages (needs root, as dpkg -i does).
 test-package: release
