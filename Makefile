@@ -85,7 +85,7 @@ test-windows: release
 	wineboot --init >/dev/null 2>&1
 	cmake --build build/windows -j $(JOBS) \
 	  --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
-	  parse_cli_test runner_services_windows_test
+	  parse_cli_test runner_services_windows_test runner_console_windows_test
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
 	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml
 	tests/windows/run.sh build/release build/windows
