@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/report/console_screen.hpp"
 #include "runner/runner_entry.hpp"
 #include "runner/runner_environment.hpp"
 #include "scratch_files.hpp"
@@ -199,6 +200,33 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--test-threads", "1", "--format", "terse", "--color", "always"},
                                  {"8002:.", "8006:i", "8004:FAILED", "8004:FAILED"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only a console's screen is a console; its attributes are those it has when it is found.
+TEST(ConsoleColor, OnlyAScreenIsAConsole) {
+  ASSERT_TRUE(has_console()) << "needs a console: run it on a pseudo-terminal (script -qec)";
+  const Screen screen(0x5e);
+  ASSERT_GE(screen.fd(), 0);
+  const auto found = find_console(screen.fd());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->start_attributes, 0x5e);
+  found->screen->set_text_attributes(0x2a);
+  EXPECT_EQ(screen.attributes(), 0x2a);
+
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  ASSERT_NE(::CreatePipe(&read_end, &write_end, nullptr, 0), 0);
+  const int pipe = ::_open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_WRONLY);
+  const fs::path file = scratch("file");
+  const int disk = open_file(file);
+  const int nul = ::_wopen(L"NUL", _O_WRONLY | _O_BINARY);
+  const int input = ::_wopen(L"CONIN$", _O_RDWR | _O_BINARY);
+  for (const int fd : {pipe, disk, nul, input, -1, 1234}) {
+    EXPECT_FALSE(find_console(fd)) << fd;
+  }
+  for (const int fd : {pipe, disk, nul, input}) ::_close(fd);
+  ::CloseHandle(read_end);
+  fs::remove(file);
+}
 
 // Without the run time and the thread identifiers, which differ from run to run.
 std::string varying_aside(const std::string& report) {
