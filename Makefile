@@ -93,7 +93,7 @@ test-windows: release
 	wineboot --init >/dev/null 2>&1
 	cmake --build build/windows -j $(JOBS) \
 	  --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
-	  parse_cli_test runner_services_windows_test
+	  parse_cli_test runner_services_windows_test runner_console_windows_test
 	@# Wine's server outlives the programs it ran: it is ended with the tests, passed or not.
 	status=0; \
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \

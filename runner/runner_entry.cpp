@@ -24,6 +24,7 @@
 #include "runner/options/select_cases.hpp"
 #include "runner/report/coalescing_report.hpp"
 #include "runner/report/color_palette.hpp"
+#include "runner/report/console_screen.hpp"
 #include "runner/report/log_file.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/output_error_text.hpp"
@@ -146,8 +147,8 @@ int run_cases(const RunOptions& options, const Selection& selection, const Invoc
 
   ReportSettings settings;
   settings.format = options.format;
-  settings.palette =
-      choose_palette(options.color, config.capture, io.stdout_is_terminal, env.terminal);
+  settings.palette = choose_palette(options.color, config.capture, io.stdout_is_terminal,
+                                    env.terminal, find_console(io.stdout_fd));
   settings.workers = config.workers;
   settings.time_options = options.time_options;
   settings.show_output = options.show_output;

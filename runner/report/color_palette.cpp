@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "runner/report/run_report.hpp"
 #include "runner/report/terminfo_database.hpp"
 #include "runner/report/terminfo_expand.hpp"
 
@@ -36,7 +37,65 @@ int color_number(Color color) {
   return 7;
 }
 
+ConsoleAttributes console_color_attributes(ConsoleAttributes start, Color color) {
+  constexpr ConsoleAttributes kBlue = 0x1;
+  constexpr ConsoleAttributes kGreen = 0x2;
+  constexpr ConsoleAttributes kRed = 0x4;
+  constexpr ConsoleAttributes kTextColorBits = 0xf;
+  ConsoleAttributes text_color = 0;
+  switch (color) {
+    case Color::Red:
+      text_color = kRed;
+      break;
+    case Color::Green:
+      text_color = kGreen;
+      break;
+    case Color::Yellow:
+      text_color = kRed | kGreen;
+      break;
+    case Color::Cyan:
+      text_color = kGreen | kBlue;
+      break;
+  }
+  return static_cast<ConsoleAttributes>((start & ~kTextColorBits) | text_color);
+}
+
+void ColorPalette::write_word(OutputDevice& out, std::string_view word, Color color) const {
+  if (console_) {
+    write_on_console(out, word, color);
+    return;
+  }
+  const auto& color_switch = switch_to(color);
+  if (!color_switch) {
+    out.write(word);
+    return;
+  }
+  std::string piece = *color_switch;
+  piece += word;
+  piece += reset_;
+  out.write(piece);
+}
+
+void ColorPalette::write_on_console(OutputDevice& out, std::string_view word, Color color) const {
+  // The console colours what reaches it after the switch, not what `out` still holds.
+  out.flush();
+  console_->set_text_attributes(console_color_attributes(console_start_, color));
+  try {
+    out.write(word);
+    out.flush();
+  } catch (...) {
+    // The run ends with this error; the console is left as it was found if it still listens.
+    try {
+      console_->set_text_attributes(console_start_);
+    } catch (const OutputError&) {
+    }
+    throw;
+  }
+  console_->set_text_attributes(console_start_);
+}
+
 bool ColorPalette::has_color() const {
+  if (console_) return true;
   for (const auto& color_switch : switches_) {
     if (color_switch) return true;
   }
@@ -80,21 +139,40 @@ ColorPalette palette_from_terminfo(const TerminfoEntry& entry) {
   return ColorPalette(std::move(switches), std::move(reset));
 }
 
-ColorPalette palette_for_terminal(const TerminalVariables& terminal) {
-  if (!terminal.term) return {};
-  if (const auto file = find_terminfo_file(*terminal.term, terminal)) {
-    // A description that cannot be read is one that is not usable: no colour, and no fallback.
-    const auto entry = file->bytes ? TerminfoEntry::parse(*file->bytes) : std::nullopt;
-    return entry ? palette_from_terminfo(*entry) : ColorPalette();
+ColorSource color_source(const TerminalVariables& terminal, bool description_found,
+                         bool stdout_is_console) {
+  if (terminal.term) {
+    if (description_found) return ColorSource::TerminalDescription;
+    if (terminal.msyscon == "mintty.exe") return ColorSource::BuiltinDescription;
   }
-  if (terminal.msyscon == "mintty.exe") return builtin_mintty_palette();
+  return stdout_is_console ? ColorSource::ConsoleAttributes : ColorSource::None;
+}
+
+ColorPalette palette_for_terminal(const TerminalVariables& terminal,
+                                  const std::optional<FoundConsole>& console) {
+  const auto file =
+      terminal.term ? find_terminfo_file(*terminal.term, terminal) : std::optional<TerminfoFile>();
+  switch (color_source(terminal, file.has_value(), console.has_value())) {
+    case ColorSource::TerminalDescription: {
+      // A description that cannot be read is one that is not usable: no colour, and no fallback.
+      const auto entry = file->bytes ? TerminfoEntry::parse(*file->bytes) : std::nullopt;
+      return entry ? palette_from_terminfo(*entry) : ColorPalette();
+    }
+    case ColorSource::BuiltinDescription:
+      return builtin_mintty_palette();
+    case ColorSource::ConsoleAttributes:
+      return ColorPalette(console->screen, console->start_attributes);
+    case ColorSource::None:
+      break;
+  }
   return {};
 }
 
 ColorPalette choose_palette(ColorChoice choice, bool capture_on, bool stdout_is_terminal,
-                            const TerminalVariables& terminal) {
+                            const TerminalVariables& terminal,
+                            const std::optional<FoundConsole>& console) {
   if (!should_use_color(choice, capture_on, stdout_is_terminal, terminal.no_color)) return {};
-  return palette_for_terminal(terminal);
+  return palette_for_terminal(terminal, console);
 }
 
 }  // namespace vesk::runner

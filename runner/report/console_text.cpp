@@ -9,15 +9,7 @@
 namespace vesk::runner {
 
 void ConsoleText::colored(std::string_view word, Color color) {
-  const auto& color_switch = palette_.switch_to(color);
-  if (!color_switch) {
-    plain(word);
-    return;
-  }
-  std::string piece = *color_switch;
-  piece += word;
-  piece += palette_.reset();
-  plain(piece);
+  palette_.write_word(device_, word, color);
 }
 
 void ConsoleText::listed_line(const runner::CaseDescriptor& descriptor,

@@ -22,7 +22,7 @@ class ConsoleText {
       : device_(device), palette_(std::move(palette)) {}
 
   void plain(std::string_view piece) { device_.write(piece); }
-  // The word between the switch to `color` and the reset, when the palette has that colour.
+  // The word in `color`, when the palette has that colour (ColorPalette::write_word).
   void colored(std::string_view word, Color color);
 
   // name + ": " + kind word; listings are never coloured.

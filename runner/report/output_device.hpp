@@ -13,6 +13,9 @@ class OutputDevice {
   virtual ~OutputDevice() = default;
   // Writes the whole piece and flushes it; throws OutputError when the device refuses it.
   virtual void write(std::string_view piece) = 0;
+  // Writes what the device holds back, for a device that collects pieces; throws OutputError
+  // like `write`. A device that writes each piece at once holds nothing.
+  virtual void flush() {}
 };
 
 // An output device over an open file descriptor (standard output in the runner). It does not own
@@ -44,7 +47,7 @@ class DeferredOutput final : public OutputDevice {
   void write(std::string_view piece) override;
   // Writes what was collected; throws OutputError when the target refuses it. What was
   // collected is dropped either way.
-  void flush();
+  void flush() override;
 
   // For the end of the process, on any thread and in a signal handler: waits a bounded time for
   // a write or flush in progress on the owner's thread, then returns what is collected and not

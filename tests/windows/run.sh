@@ -125,6 +125,28 @@ for words in "" "-q" "--test-threads 1" "--isolate -q" "--list" "--list --ignore
     fail "cli_parse $words: the standard error differs" <(diff "$work/linux.err" "$work/windows.err")
   reports=$((reports + 1))
 done
+# Colour asked for, with TERM absent or naming no terminal and MSYSCON unset: into a pipe, no
+# colour at all and Linux's bytes; on a console (script's pseudo-terminal, of which Wine makes
+# one), the words in colour, which Wine's console draws on the terminal as escape sequences.
+for term in "" no-such-terminal; do
+  with_term=(env -u TERM -u MSYSCON -u NO_COLOR ${term:+TERM=$term})
+  "${with_term[@]}" "$linux/conformance/cli_parse" --color always --test-threads 1 |
+    cat >"$work/linux.out"
+  "${with_term[@]}" wine "$windows/conformance/cli_parse.exe" --color always --test-threads 1 |
+    cat >"$work/windows.out"
+  cmp -s <(times_aside <"$work/linux.out") <(times_aside <"$work/windows.out") ||
+    fail "cli_parse --color always into a pipe, TERM '$term': the report differs" \
+      <(diff "$work/linux.out" "$work/windows.out")
+  ! grep -q $'\e' "$work/windows.out" ||
+    fail "cli_parse.exe --color always wrote escape sequences into a pipe" "$work/windows.out"
+done
+env -u TERM -u MSYSCON -u NO_COLOR script -qec \
+  "wine $(printf '%q' "$windows/conformance/cli_parse.exe") --test-threads 1 --exact parse_ring" \
+  /dev/null </dev/null >"$work/console.out"
+grep -q $'\e\\[32mok' "$work/console.out" ||
+  fail "cli_parse.exe on a console: no green \"ok\"" <(cat -v "$work/console.out")
+echo "windows: --color always into a pipe writes no colour (TERM absent, TERM unknown);" \
+  "on a console, the words are coloured"
 echo "windows: cli_parse.exe gives Linux's report, standard error and status for $reports" \
   "command lines under Wine (times aside), --isolate among them"
 echo "windows: $compared runs of vesk-parse.exe and vesk-grammar.exe (each word vector through" \

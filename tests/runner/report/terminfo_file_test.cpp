@@ -28,8 +28,10 @@ std::string installed_description() {
 
 ColorPalette palette_of(const std::string& term, const std::string& database) {
   // MSYSCON would supply a built-in palette if the description were not found at all.
-  return palette_for_terminal(terminal_variables(
-      Variables{{"TERM", term}, {"TERMINFO", database}, {"MSYSCON", "mintty.exe"}}));
+  return palette_for_terminal(
+      terminal_variables(
+          Variables{{"TERM", term}, {"TERMINFO", database}, {"MSYSCON", "mintty.exe"}}),
+      std::nullopt);
 }
 
 // A file that is found but cannot be read is a description that is not usable: no colour, and

@@ -214,7 +214,7 @@ class InstalledTerminals : public ::testing::TestWithParam<InstalledTerminal> {}
 TEST_P(InstalledTerminals, PaletteMatchesTput) {
   const InstalledTerminal& row = GetParam();
   const ColorPalette palette = palette_for_terminal(
-      terminal_variables(Variables{{"TERM", row.term}, {"HOME", "/nonexistent"}}));
+      terminal_variables(Variables{{"TERM", row.term}, {"HOME", "/nonexistent"}}), std::nullopt);
   ASSERT_EQ(palette.has_color(), row.has_color);
   if (!row.has_color) return;
   const std::string tput = std::string("env -u TERMINFO -u TERMINFO_DIRS tput -T ") + row.term;
@@ -254,7 +254,8 @@ TEST(TerminalPalette, FallbacksWithoutADescription) {
       {"path-like TERM", {{"TERM", "../x/xterm"}}, {}},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(palette_for_terminal(terminal_variables(row.variables)), row.expected) << row.name;
+    EXPECT_EQ(palette_for_terminal(terminal_variables(row.variables), std::nullopt), row.expected)
+        << row.name;
   }
 }
 
@@ -282,8 +283,8 @@ TEST(TerminalPalette, ColorChoice) {
         << static_cast<int>(row.choice) << row.capture_on << row.terminal << row.no_color;
   }
   const TerminalVariables xterm = terminal_variables({{"TERM", "xterm"}});
-  EXPECT_FALSE(choose_palette(ColorChoice::Never, true, true, xterm).has_color());
-  EXPECT_TRUE(choose_palette(ColorChoice::Always, true, false, xterm).has_color());
+  EXPECT_FALSE(choose_palette(ColorChoice::Never, true, true, xterm, std::nullopt).has_color());
+  EXPECT_TRUE(choose_palette(ColorChoice::Always, true, false, xterm, std::nullopt).has_color());
 }
 
 // NO_COLOR counts when it is set and not empty, whatever its bytes (no-color.org); the terminal
@@ -306,8 +307,10 @@ TEST(TerminalPalette, NoColorVariable) {
       {"always, NO_COLOR=1", {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, ColorChoice::Always, true},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(choose_palette(row.choice, true, true, terminal_variables(row.variables)).has_color(),
-              row.expected)
+    EXPECT_EQ(
+        choose_palette(row.choice, true, true, terminal_variables(row.variables), std::nullopt)
+            .has_color(),
+        row.expected)
         << row.name;
   }
 }

@@ -18,20 +18,15 @@
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
 #include "runner/report/terminfo_database.hpp"
+#include "scratch_files.hpp"
 
 namespace vesk::runner {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 fs::path scratch(const std::string& name) {
-  return fs::temp_directory_path() /
-         ("output_windows." + std::to_string(::GetCurrentProcessId()) + "." + name);
+  return scratch_path("output_windows", name);
 }
 
 TEST(WindowsOutput, APipeWithoutReaderIsEpipeAndBytesAreNotTranslated) {
