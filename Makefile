@@ -19,7 +19,7 @@ export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: run release package test test-asan test-tsan test-fuzz test-release test-bazel \
-	test-package test-reproducible test-examples test-windows deps docs clean
+	test-package test-reproducible test-examples test-windows test-portable deps docs clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,9 +36,9 @@ package: release
 	cd build/release && cpack -G DEB
 
 test: deps test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
-	test-reproducible test-windows
+	test-reproducible test-windows test-portable
 	@scripts/skipped-tests.sh build/test/ctest-junit.xml build/tsan/ctest-junit.xml \
-	  build/windows/ctest-junit.xml
+	  build/windows/ctest-junit.xml build/portable/ctest-junit.xml
 
 test-asan:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=address,undefined
@@ -89,6 +89,18 @@ test-windows: release
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
 	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml
 	tests/windows/run.sh build/release build/windows
+
+# The POSIX build without Linux's interfaces (VESK_PORTABLE_POSIX), which a BSD or macOS build
+# gets: everything built and every test run, those of what it leaves out skipping with the reason;
+# one of them (tests/portable/check_posix_only.sh) fails on any call of Linux's own interfaces.
+# Then every case on 64 workers, in the runner's process and each in its own.
+test-portable:
+	cmake -S . -B build/portable -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_PORTABLE_POSIX=ON
+	cmake --build build/portable -j $(JOBS)
+	ctest --test-dir build/portable --output-on-failure -j $(JOBS) \
+	  --output-junit $(CURDIR)/build/portable/ctest-junit.xml
+	./build/portable/conformance/cli_parse --test-threads 64 -q
+	./build/portable/conformance/cli_parse --isolate --test-threads 64 -q
 
 # cpack, lintian, dpkg -i and dpkg -r of the two Debian packages (needs root, as dpkg -i does).
 test-package: release

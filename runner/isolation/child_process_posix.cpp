@@ -2,7 +2,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "runner/isolation/child_process.hpp"
+#include "runner/isolation/child_process_system.hpp"
 
 extern char** environ;
 
@@ -57,8 +57,8 @@ struct Pipe {
 // those of a child that another thread starts at the same time.
 std::optional<Pipe> open_pipe(int& error) {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = errno;
+  error = open_child_pipe(fds);
+  if (error != 0) {
     return std::nullopt;
   }
   // Only the run's end is non-blocking; the child writes as to any pipe.
@@ -85,15 +85,6 @@ bool has_ended(pid_t child) {
   siginfo_t info{};
   return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
          info.si_pid == child;
-}
-
-Descriptor open_exit_descriptor(pid_t child) {
-#ifdef SYS_pidfd_open
-  return Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
-#else
-  (void)child;
-  return Descriptor();
-#endif
 }
 
 int poll_timeout(std::optional<Clock::TimePoint> wake, bool exit_descriptor, const Clock& clock) {
@@ -188,8 +179,10 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
   const Clock::TimePoint started_at = clock.now();
   pid_t child = -1;
   const SpawnAttributes attributes;
-  error = ::posix_spawn(&child, start.program.c_str(), actions.get(), attributes.get(), argv.data(),
-                        envp.data());
+  error = start_child([&] {
+    return ::posix_spawn(&child, start.program.c_str(), actions.get(), attributes.get(),
+                         argv.data(), envp.data());
+  });
   if (error != 0) return refused(error);
   record->write.reset();
   if (output) output->write.reset();
@@ -197,7 +190,7 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
 
   ChildEnd end;
   end.started = true;
-  const Descriptor exit_descriptor = open_exit_descriptor(child);
+  const Descriptor exit_descriptor(open_exit_descriptor(child));
   const std::optional<Clock::TimePoint> due =
       limit ? std::optional(started_at + *limit) : std::nullopt;
   std::optional<Clock::TimePoint> kill_at;
@@ -241,12 +234,6 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
   if (record->read.open()) read_available(record->read, end.record);
   if (output && output->read.open()) read_available(output->read, end.output);
   return end;
-}
-
-std::string own_executable(std::string_view argv0) {
-  constexpr const char* kSelf = "/proc/self/exe";
-  if (::access(kSelf, X_OK) == 0) return kSelf;
-  return std::string(argv0);
 }
 
 std::vector<std::string> process_environment_without(std::string_view leave_out) {

@@ -25,14 +25,24 @@ namespace {
 // What says_so_first() in the fixture writes, as the case's capture holds it.
 const std::string kSaid = "printf before the end\ncout before the end\nstderr without a line end";
 
+// Why the tests whose case writes through C stdio before it ends the runner's process skip in
+// the portable build.
+constexpr const char* kNoCStdioCapture =
+    "the POSIX build without Linux's interfaces routes no C stdio into a case's capture (POSIX has "
+    "no stream whose writes the program handles, as fopencookie makes): the case's printf text "
+    "stays in the C library's buffer at the end of the process, and its stderr text comes first";
+
 // Signals end an isolated child as they end any process, also under a sanitizer, whose own
 // handlers would turn them into an exit with its report.
 const std::string kSignalsAsTheyAre =
     "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
 
+// Item 0 is the executable's path in the portable build, which starts the children of an
+// isolated run through it: POSIX gives a program no path of its own executable.
 SpawnRequest misbehaving(std::vector<std::string> arguments,
                          std::vector<std::string> environment = {kSignalsAsTheyAre}) {
-  arguments.insert(arguments.begin(), "misbehaving_cases");
+  arguments.insert(arguments.begin(),
+                   VESK_PORTABLE_POSIX_BUILD ? VESK_MISBEHAVING_CASES_PATH : "misbehaving_cases");
   return {.program = VESK_MISBEHAVING_CASES_PATH,
           .arguments = std::move(arguments),
           .environment = std::move(environment)};
@@ -158,6 +168,9 @@ class EndOfTheProcess : public ::testing::TestWithParam<std::tuple<EndRow, std::
 // process, whose line stays open; with several, the cases that ended before are reported, in
 // whichever order they ended (the fixture's case waits for them).
 TEST_P(EndOfTheProcess, InProcessLeavesTheReportAndNamesTheCase) {
+  if (VESK_PORTABLE_POSIX_BUILD && row().isolated.find(kSaid) != std::string::npos) {
+    GTEST_SKIP() << kNoCStdioCapture;
+  }
   const ProcessOutcome outcome = run({});
   ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal << "\n" << outcome.err;
   EXPECT_EQ(outcome.exit_status, 101);
@@ -231,6 +244,7 @@ TEST(IsolatedFailures, ReportAsInProcess) {
 
 // Every format hands over what it wrote before the end; json writes a line per event.
 TEST(EndOfTheProcess, JsonKeepsItsEventLines) {
+  if (VESK_PORTABLE_POSIX_BUILD) GTEST_SKIP() << kNoCStdioCapture;
   const ProcessOutcome outcome =
       run_process(misbehaving({"-Z", "unstable-options", "--format", "json", "--exact", "a_passes",
                                "exits", "--test-threads", "1"},
@@ -252,6 +266,17 @@ TEST(EndOfTheProcess, WithoutCaptureTheTextIsOnTheConsoleAlready) {
   EXPECT_EQ(outcome.exit_status, 101);
   EXPECT_EQ(outcome.out, "\nrunning 1 test\nprintf before the end\ncout before the end\n");
   EXPECT_EQ(outcome.err, "stderr without a line end" + by_case("aborts", "by signal SIGABRT (6)"));
+}
+
+// exit's status is named where the C library passes it to an exit handler (glibc's on_exit); an
+// exit handler of POSIX alone (atexit, the portable build) is told none.
+TEST(EndOfTheProcess, ExitIsNamedWithTheStatusThatTheSystemTells) {
+  const ProcessOutcome outcome = run_process(misbehaving({"--exact", "exits", "--no-capture"}));
+  ASSERT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.exit_status, 101);
+  const std::string how =
+      VESK_PORTABLE_POSIX_BUILD ? "by calling exit" : "by calling exit with status 3";
+  EXPECT_EQ(outcome.err, "stderr without a line end" + by_case("exits", how));
 }
 
 // The test engine's marker of a run under way stays: the run did not end normally.
@@ -294,6 +319,7 @@ class IsolationChoice : public ::testing::TestWithParam<ChoiceRow> {};
 
 TEST_P(IsolationChoice, DecidesWhereTheCaseRuns) {
   const ChoiceRow& row = GetParam();
+  if (VESK_PORTABLE_POSIX_BUILD && !row.isolated) GTEST_SKIP() << kNoCStdioCapture;
   std::vector<std::string> arguments{"--exact", "exits"};
   arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
   std::vector<std::string> environment = row.environment;
