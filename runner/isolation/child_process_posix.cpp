@@ -23,7 +23,10 @@ using Clock = MonotonicClock;
 
 // How long a child asked to end may take before it is killed.
 constexpr std::chrono::milliseconds kGrace(500);
-// Without a descriptor that tells when the child ends, how often to look.
+// Without a descriptor that tells when the child ends, how often to look: a millisecond after
+// the start, then twice as long after each look, every kExitLookInterval at the longest. A short
+// case ends within a millisecond, and a child that has closed its pipes is mostly about to end.
+constexpr std::chrono::milliseconds kFirstExitLook(1);
 constexpr std::chrono::milliseconds kExitLookInterval(10);
 
 class Descriptor {
@@ -87,9 +90,9 @@ bool has_ended(pid_t child) {
          info.si_pid == child;
 }
 
-int poll_timeout(std::optional<Clock::TimePoint> wake, bool exit_descriptor, const Clock& clock) {
-  std::chrono::nanoseconds wait = exit_descriptor ? std::chrono::nanoseconds::max()
-                                                  : std::chrono::nanoseconds(kExitLookInterval);
+int poll_timeout(std::optional<Clock::TimePoint> wake, std::optional<std::chrono::nanoseconds> look,
+                 const Clock& clock) {
+  std::chrono::nanoseconds wait = look.value_or(std::chrono::nanoseconds::max());
   if (wake) wait = std::min(wait, std::max(*wake - clock.now(), std::chrono::nanoseconds(0)));
   if (wait == std::chrono::nanoseconds::max()) return -1;
   // Rounded up, so that the wake-up is never early.
@@ -194,6 +197,11 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
   const std::optional<Clock::TimePoint> due =
       limit ? std::optional(started_at + *limit) : std::nullopt;
   std::optional<Clock::TimePoint> kill_at;
+  std::optional<std::chrono::nanoseconds> look;
+  if (!exit_descriptor.open()) look = kFirstExitLook;
+  const auto open_pipes = [&] {
+    return static_cast<int>(record->read.open()) + static_cast<int>(output && output->read.open());
+  };
   while (!has_ended(child)) {
     std::array<pollfd, 3> watched{};
     nfds_t count = 0;
@@ -204,14 +212,17 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     }
     const std::optional<Clock::TimePoint> wake =
         kill_at ? kill_at : (end.over_time ? std::nullopt : due);
-    if (::poll(watched.data(), count, poll_timeout(wake, exit_descriptor.open(), clock)) < 0 &&
-        errno != EINTR) {
+    if (::poll(watched.data(), count, poll_timeout(wake, look, clock)) < 0 && errno != EINTR) {
       break;
     }
+    if (look) look = std::min<std::chrono::nanoseconds>(*look * 2, kExitLookInterval);
+    const int open_before = open_pipes();
     if (record->read.open() && !read_available(record->read, end.record)) record->read.reset();
     if (output && output->read.open() && !read_available(output->read, end.output)) {
       output->read.reset();
     }
+    // A pipe that the child closed, mostly by ending: the next look comes soon again.
+    if (look && open_pipes() < open_before) look = kFirstExitLook;
     const Clock::TimePoint now = clock.now();
     if (due && !end.over_time && now >= *due) {
       end.over_time = true;
