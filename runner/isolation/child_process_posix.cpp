@@ -105,7 +105,7 @@ class SpawnActions {
   ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
   SpawnActions(const SpawnActions&) = delete;
   SpawnActions& operator=(const SpawnActions&) = delete;
-  // `from` as the child's `to`; a descriptor put in its own place loses close-on-exec.
+  // `from` as the child's `to`, without close-on-exec (record_descriptor_in_child says where).
   void put(int from, int to) { ::posix_spawn_file_actions_adddup2(&actions_, from, to); }
   const posix_spawn_file_actions_t* get() const { return &actions_; }
 
@@ -171,11 +171,12 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     actions.put(output->write.get(), STDOUT_FILENO);
     actions.put(output->write.get(), STDERR_FILENO);
   }
-  actions.put(record->write.get(), record->write.get());
+  const int child_record = record_descriptor_in_child(record->write.get());
+  actions.put(record->write.get(), child_record);
 
   std::vector<std::string> arguments = start.arguments;
   std::vector<std::string> environment = start.environment;
-  environment.push_back(start.request(record->write.get()));
+  environment.push_back(start.request(child_record));
   const std::vector<char*> argv = pointers_to(arguments);
   const std::vector<char*> envp = pointers_to(environment);
 

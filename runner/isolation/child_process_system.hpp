@@ -17,6 +17,10 @@ int open_child_pipe(int (&fds)[2]);
 // inherits no pipe that another thread is opening meanwhile; returns what `spawn` returns.
 int start_child(const std::function<int()>& spawn);
 
+// The number that the record pipe's writing end `record_fd` takes in the child, where the start
+// of the child puts it without close-on-exec (posix_spawn_file_actions_adddup2).
+int record_descriptor_in_child(int record_fd);
+
 // A descriptor that becomes readable when `child` ends, for the caller to close; -1 where the
 // system gives none: the child's end is then looked for at intervals.
 int open_exit_descriptor(pid_t child);

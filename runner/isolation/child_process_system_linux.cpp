@@ -16,6 +16,12 @@ int open_child_pipe(int (&fds)[2]) {
   return ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0 ? 0 : errno;
 }
 
+// Its own number: glibc's posix_spawn takes the close-on-exec flag off a descriptor that is
+// put in its own place.
+int record_descriptor_in_child(int record_fd) {
+  return record_fd;
+}
+
 int start_child(const std::function<int()>& spawn) {
   return spawn();
 }

@@ -52,6 +52,13 @@ int open_child_pipe(int (&fds)[2]) {
   return 0;
 }
 
+// Another number than its own, the first after the standard streams: where posix_spawn puts a
+// descriptor in its own place as dup2 does, it stays close-on-exec (macOS) and would not reach
+// the child; one put in another place never does.
+int record_descriptor_in_child(int record_fd) {
+  return record_fd == 3 ? 4 : 3;
+}
+
 int start_child(const std::function<int()>& spawn) {
   const std::lock_guard lock(descriptor_inheritance());
   return spawn();
