@@ -25,13 +25,6 @@ namespace {
 // What says_so_first() in the fixture writes, as the case's capture holds it.
 const std::string kSaid = "printf before the end\ncout before the end\nstderr without a line end";
 
-// Why the tests whose case writes through C stdio before it ends the runner's process skip in
-// the portable build.
-constexpr const char* kNoCStdioCapture =
-    "the POSIX build without Linux's interfaces routes no C stdio into a case's capture (POSIX has "
-    "no stream whose writes the program handles, as fopencookie makes): the case's printf text "
-    "stays in the C library's buffer at the end of the process, and its stderr text comes first";
-
 // Signals end an isolated child as they end any process, also under a sanitizer, whose own
 // handlers would turn them into an exit with its report.
 const std::string kSignalsAsTheyAre =
@@ -85,6 +78,22 @@ void PrintTo(const EndRow& row, std::ostream* out) {
 
 std::string by_case(const std::string& name, const std::string& how) {
   return "error: case " + name + " ended the process " + how + "\n";
+}
+
+// Standard error of the runner's process ended by a case that said `kSaid` first (its text
+// there: `err`), as the build makes it. The portable POSIX build routes no C stdio into a case's
+// capture, as no POSIX stream lets the program handle its writes: the case's stderr text comes
+// at once, before the line, and its printf text stays in the C library's buffer, which the end
+// of the process never writes. An exit handler is told no status there either.
+std::string as_built(std::string err) {
+  if (!VESK_PORTABLE_POSIX_BUILD) return err;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{kSaid, "cout before the end"},
+                                 {" with status 3", ""}}) {
+    if (const std::size_t at = err.find(from); at != std::string::npos) {
+      err.replace(at, from.size(), to);
+    }
+  }
+  return "stderr without a line end" + err;
 }
 
 std::string killed(int signal, const std::string& name) {
@@ -168,9 +177,6 @@ class EndOfTheProcess : public ::testing::TestWithParam<std::tuple<EndRow, std::
 // process, whose line stays open; with several, the cases that ended before are reported, in
 // whichever order they ended (the fixture's case waits for them).
 TEST_P(EndOfTheProcess, InProcessLeavesTheReportAndNamesTheCase) {
-  if (VESK_PORTABLE_POSIX_BUILD && row().isolated.find(kSaid) != std::string::npos) {
-    GTEST_SKIP() << kNoCStdioCapture;
-  }
   const ProcessOutcome outcome = run({});
   ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal << "\n" << outcome.err;
   EXPECT_EQ(outcome.exit_status, 101);
@@ -183,7 +189,8 @@ TEST_P(EndOfTheProcess, InProcessLeavesTheReportAndNamesTheCase) {
                 outcome.out == "\nrunning 3 tests\n" + failed + ok)
         << outcome.out;
   }
-  EXPECT_EQ(steady(outcome.err), steady(row().err));
+  const bool said = row().isolated.find(kSaid) != std::string::npos;
+  EXPECT_EQ(steady(outcome.err), steady(said ? as_built(row().err) : row().err));
 }
 
 // Isolated: the case fails alone, with what its process wrote and the note, and the run ends
@@ -244,7 +251,6 @@ TEST(IsolatedFailures, ReportAsInProcess) {
 
 // Every format hands over what it wrote before the end; json writes a line per event.
 TEST(EndOfTheProcess, JsonKeepsItsEventLines) {
-  if (VESK_PORTABLE_POSIX_BUILD) GTEST_SKIP() << kNoCStdioCapture;
   const ProcessOutcome outcome =
       run_process(misbehaving({"-Z", "unstable-options", "--format", "json", "--exact", "a_passes",
                                "exits", "--test-threads", "1"},
@@ -256,7 +262,8 @@ TEST(EndOfTheProcess, JsonKeepsItsEventLines) {
             "{ \"type\": \"test\", \"event\": \"started\", \"name\": \"a_passes\" }\n"
             "{ \"type\": \"test\", \"name\": \"a_passes\", \"event\": \"ok\" }\n"
             "{ \"type\": \"test\", \"event\": \"started\", \"name\": \"exits\" }\n");
-  EXPECT_EQ(outcome.err, by_case("exits", "by calling exit with status 3") + kSaid + "\n");
+  EXPECT_EQ(outcome.err,
+            as_built(by_case("exits", "by calling exit with status 3") + kSaid + "\n"));
 }
 
 // Without capture the case's text went to the console as it was written; the line follows it.
@@ -266,17 +273,6 @@ TEST(EndOfTheProcess, WithoutCaptureTheTextIsOnTheConsoleAlready) {
   EXPECT_EQ(outcome.exit_status, 101);
   EXPECT_EQ(outcome.out, "\nrunning 1 test\nprintf before the end\ncout before the end\n");
   EXPECT_EQ(outcome.err, "stderr without a line end" + by_case("aborts", "by signal SIGABRT (6)"));
-}
-
-// exit's status is named where the C library passes it to an exit handler (glibc's on_exit); an
-// exit handler of POSIX alone (atexit, the portable build) is told none.
-TEST(EndOfTheProcess, ExitIsNamedWithTheStatusThatTheSystemTells) {
-  const ProcessOutcome outcome = run_process(misbehaving({"--exact", "exits", "--no-capture"}));
-  ASSERT_TRUE(outcome.exited);
-  EXPECT_EQ(outcome.exit_status, 101);
-  const std::string how =
-      VESK_PORTABLE_POSIX_BUILD ? "by calling exit" : "by calling exit with status 3";
-  EXPECT_EQ(outcome.err, "stderr without a line end" + by_case("exits", how));
 }
 
 // The test engine's marker of a run under way stays: the run did not end normally.
@@ -319,7 +315,6 @@ class IsolationChoice : public ::testing::TestWithParam<ChoiceRow> {};
 
 TEST_P(IsolationChoice, DecidesWhereTheCaseRuns) {
   const ChoiceRow& row = GetParam();
-  if (VESK_PORTABLE_POSIX_BUILD && !row.isolated) GTEST_SKIP() << kNoCStdioCapture;
   std::vector<std::string> arguments{"--exact", "exits"};
   arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
   std::vector<std::string> environment = row.environment;
@@ -331,7 +326,8 @@ TEST_P(IsolationChoice, DecidesWhereTheCaseRuns) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find(exited(3)), std::string::npos) << outcome.out;
   } else {
-    EXPECT_EQ(outcome.err, by_case("exits", "by calling exit with status 3") + kSaid + "\n");
+    EXPECT_EQ(outcome.err,
+              as_built(by_case("exits", "by calling exit with status 3") + kSaid + "\n"));
   }
 }
 
