@@ -19,7 +19,7 @@ export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: run release package test test-timed test-asan test-tsan test-fuzz test-release test-bazel \
-	test-package test-reproducible test-examples test-windows deps docs clean
+	test-package test-reproducible test-examples test-windows test-portable deps docs clean
 
 deps:
 	@scripts/install-deps.sh
@@ -37,8 +37,9 @@ package: release
 
 # The stages of `make test`, in the order they run.
 TEST_STAGES := test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
-	test-reproducible test-windows
-SKIP_REPORTS := build/test/ctest-junit.xml build/tsan/ctest-junit.xml build/windows/ctest-junit.xml
+	test-reproducible test-windows test-portable
+SKIP_REPORTS := build/test/ctest-junit.xml build/tsan/ctest-junit.xml build/windows/ctest-junit.xml \
+	build/portable/ctest-junit.xml
 
 test: deps $(TEST_STAGES)
 	@scripts/skipped-tests.sh $(SKIP_REPORTS)
@@ -100,6 +101,18 @@ test-windows: release
 	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml && \
 	tests/windows/run.sh build/release build/windows || status=$$?; \
 	wineserver -k 2>/dev/null || true; exit $$status
+
+# The POSIX build without Linux's interfaces (VESK_PORTABLE_POSIX), which a BSD or macOS build
+# gets: everything built and every test run, those of what it leaves out skipping with the reason;
+# one of them (tests/portable/check_posix_only.sh) fails on any call of Linux's own interfaces.
+# Then every case on 64 workers, in the runner's process and each in its own.
+test-portable:
+	cmake -S . -B build/portable -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_PORTABLE_POSIX=ON
+	cmake --build build/portable -j $(JOBS)
+	ctest --test-dir build/portable --output-on-failure -j $(JOBS) \
+	  --output-junit $(CURDIR)/build/portable/ctest-junit.xml
+	./build/portable/conformance/cli_parse --test-threads 64 -q
+	./build/portable/conformance/cli_parse --isolate --test-threads 64 -q
 
 # cpack, lintian, dpkg -i and dpkg -r of the two Debian packages (needs root, as dpkg -i does).
 test-package: release

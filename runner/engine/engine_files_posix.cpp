@@ -1,7 +1,6 @@
 #include "runner/engine/engine_files.hpp"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "runner/engine/system_random.hpp"
 #include "runner/engine/temporary_name.hpp"
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
@@ -58,11 +58,7 @@ void write_through(const std::string& path, std::string_view content) {
 
 // Ten letters or digits from the system's random source.
 std::string random_suffix() {
-  return temporary_suffix(
-      [](unsigned char* bytes, std::size_t size) {
-        return ::getrandom(bytes, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
-      },
-      static_cast<std::uint64_t>(::getpid()));
+  return temporary_suffix(&fill_from_system_random, static_cast<std::uint64_t>(::getpid()));
 }
 
 // A new, empty file in the directory of `target`, under a short hidden name of its own (so that

@@ -1,13 +1,12 @@
-#include <string.h>
-
 #include "runner/isolation/child_end_text.hpp"
+#include "runner/isolation/signal_abbreviation.hpp"
 
 namespace vesk::runner::messages {
 namespace {
 
 // "SIGSEGV (11)", or the number alone for a signal without an abbreviation.
 std::string signal_text(int signal) {
-  const char* name = ::sigabbrev_np(signal);
+  const char* name = signal_abbreviation(signal);
   const std::string number = std::to_string(signal);
   return name != nullptr ? "SIG" + std::string(name) + " (" + number + ")" : number;
 }

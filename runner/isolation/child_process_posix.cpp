@@ -2,7 +2,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "runner/isolation/child_process.hpp"
+#include "runner/isolation/child_process_system.hpp"
 
 extern char** environ;
 
@@ -23,7 +23,10 @@ using Clock = MonotonicClock;
 
 // How long a child asked to end may take before it is killed.
 constexpr std::chrono::milliseconds kGrace(500);
-// Without a descriptor that tells when the child ends, how often to look.
+// Without a descriptor that tells when the child ends, how often to look: a millisecond after
+// the start, then twice as long after each look, every kExitLookInterval at the longest. A short
+// case ends within a millisecond, and a child that has closed its pipes is mostly about to end.
+constexpr std::chrono::milliseconds kFirstExitLook(1);
 constexpr std::chrono::milliseconds kExitLookInterval(10);
 
 class Descriptor {
@@ -57,8 +60,8 @@ struct Pipe {
 // those of a child that another thread starts at the same time.
 std::optional<Pipe> open_pipe(int& error) {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = errno;
+  error = open_child_pipe(fds);
+  if (error != 0) {
     return std::nullopt;
   }
   // Only the run's end is non-blocking; the child writes as to any pipe.
@@ -87,18 +90,9 @@ bool has_ended(pid_t child) {
          info.si_pid == child;
 }
 
-Descriptor open_exit_descriptor(pid_t child) {
-#ifdef SYS_pidfd_open
-  return Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
-#else
-  (void)child;
-  return Descriptor();
-#endif
-}
-
-int poll_timeout(std::optional<Clock::TimePoint> wake, bool exit_descriptor, const Clock& clock) {
-  std::chrono::nanoseconds wait = exit_descriptor ? std::chrono::nanoseconds::max()
-                                                  : std::chrono::nanoseconds(kExitLookInterval);
+int poll_timeout(std::optional<Clock::TimePoint> wake, std::optional<std::chrono::nanoseconds> look,
+                 const Clock& clock) {
+  std::chrono::nanoseconds wait = look.value_or(std::chrono::nanoseconds::max());
   if (wake) wait = std::min(wait, std::max(*wake - clock.now(), std::chrono::nanoseconds(0)));
   if (wait == std::chrono::nanoseconds::max()) return -1;
   // Rounded up, so that the wake-up is never early.
@@ -111,7 +105,7 @@ class SpawnActions {
   ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
   SpawnActions(const SpawnActions&) = delete;
   SpawnActions& operator=(const SpawnActions&) = delete;
-  // `from` as the child's `to`; a descriptor put in its own place loses close-on-exec.
+  // `from` as the child's `to`, without close-on-exec (record_descriptor_in_child says where).
   void put(int from, int to) { ::posix_spawn_file_actions_adddup2(&actions_, from, to); }
   const posix_spawn_file_actions_t* get() const { return &actions_; }
 
@@ -177,19 +171,22 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     actions.put(output->write.get(), STDOUT_FILENO);
     actions.put(output->write.get(), STDERR_FILENO);
   }
-  actions.put(record->write.get(), record->write.get());
+  const int child_record = record_descriptor_in_child(record->write.get());
+  actions.put(record->write.get(), child_record);
 
   std::vector<std::string> arguments = start.arguments;
   std::vector<std::string> environment = start.environment;
-  environment.push_back(start.request(record->write.get()));
+  environment.push_back(start.request(child_record));
   const std::vector<char*> argv = pointers_to(arguments);
   const std::vector<char*> envp = pointers_to(environment);
 
   const Clock::TimePoint started_at = clock.now();
   pid_t child = -1;
   const SpawnAttributes attributes;
-  error = ::posix_spawn(&child, start.program.c_str(), actions.get(), attributes.get(), argv.data(),
-                        envp.data());
+  error = start_child([&] {
+    return ::posix_spawn(&child, start.program.c_str(), actions.get(), attributes.get(),
+                         argv.data(), envp.data());
+  });
   if (error != 0) return refused(error);
   record->write.reset();
   if (output) output->write.reset();
@@ -197,10 +194,15 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
 
   ChildEnd end;
   end.started = true;
-  const Descriptor exit_descriptor = open_exit_descriptor(child);
+  const Descriptor exit_descriptor(open_exit_descriptor(child));
   const std::optional<Clock::TimePoint> due =
       limit ? std::optional(started_at + *limit) : std::nullopt;
   std::optional<Clock::TimePoint> kill_at;
+  std::optional<std::chrono::nanoseconds> look;
+  if (!exit_descriptor.open()) look = kFirstExitLook;
+  const auto open_pipes = [&] {
+    return static_cast<int>(record->read.open()) + static_cast<int>(output && output->read.open());
+  };
   while (!has_ended(child)) {
     std::array<pollfd, 3> watched{};
     nfds_t count = 0;
@@ -211,14 +213,17 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     }
     const std::optional<Clock::TimePoint> wake =
         kill_at ? kill_at : (end.over_time ? std::nullopt : due);
-    if (::poll(watched.data(), count, poll_timeout(wake, exit_descriptor.open(), clock)) < 0 &&
-        errno != EINTR) {
+    if (::poll(watched.data(), count, poll_timeout(wake, look, clock)) < 0 && errno != EINTR) {
       break;
     }
+    if (look) look = std::min<std::chrono::nanoseconds>(*look * 2, kExitLookInterval);
+    const int open_before = open_pipes();
     if (record->read.open() && !read_available(record->read, end.record)) record->read.reset();
     if (output && output->read.open() && !read_available(output->read, end.output)) {
       output->read.reset();
     }
+    // A pipe that the child closed, mostly by ending: the next look comes soon again.
+    if (look && open_pipes() < open_before) look = kFirstExitLook;
     const Clock::TimePoint now = clock.now();
     if (due && !end.over_time && now >= *due) {
       end.over_time = true;
@@ -241,12 +246,6 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
   if (record->read.open()) read_available(record->read, end.record);
   if (output && output->read.open()) read_available(output->read, end.output);
   return end;
-}
-
-std::string own_executable(std::string_view argv0) {
-  constexpr const char* kSelf = "/proc/self/exe";
-  if (::access(kSelf, X_OK) == 0) return kSelf;
-  return std::string(argv0);
 }
 
 std::vector<std::string> process_environment_without(std::string_view leave_out) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runner/case_model/case_thread.hpp"
+#include "runner/loop/exit_watch.hpp"
 #include "runner/loop/process_end_report.hpp"
 #include "runner/loop/process_end_watch.hpp"
 #include "runner/threads/signal_stack.hpp"
@@ -58,11 +59,6 @@ void on_fatal_signal(int number, siginfo_t* /*info*/, void* /*context*/) {
   end_the_process(end);
 }
 
-void on_exit_called(int status, void* /*unused*/) {
-  if (!watching()) return;  // the program's own exit after the run, or a forked process's
-  end_the_process(end_of_kind(ProcessEnd::Kind::Exit, status));
-}
-
 void on_quick_exit_called() {
   if (!watching()) return;
   end_the_process(end_of_kind(ProcessEnd::Kind::QuickExit));
@@ -71,9 +67,7 @@ void on_quick_exit_called() {
 // Exit handlers cannot be taken back: they are registered once and do nothing without a watch.
 void register_exit_handlers() {
   [[maybe_unused]] static const bool registered = [] {
-#ifdef __GLIBC__
-    ::on_exit(&on_exit_called, nullptr);
-#endif
+    watch_exit_calls();
     std::at_quick_exit(&on_quick_exit_called);
     return true;
   }();

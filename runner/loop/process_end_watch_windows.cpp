@@ -25,6 +25,7 @@
 #include <exception>
 
 #include "runner/case_model/case_thread.hpp"
+#include "runner/loop/exit_watch.hpp"
 #include "runner/loop/process_end_report.hpp"
 #include "runner/loop/process_end_watch.hpp"
 #include "runner/loop/system_exception_names.hpp"
@@ -80,17 +81,10 @@ void on_abort_signal(int number) {
   end_the_process(end);
 }
 
-void on_exit_called() {
-  if (!watching()) return;  // the program's own exit after the run
-  ProcessEnd end = end_of_kind(ProcessEnd::Kind::Exit);
-  end.number_known = false;
-  end_the_process(end);
-}
-
 // Exit handlers cannot be taken back: registered once, they do nothing without a watch.
 void register_exit_handlers() {
   [[maybe_unused]] static const bool registered = [] {
-    std::atexit(&on_exit_called);
+    watch_exit_calls();
     return true;
   }();
 }

@@ -9,7 +9,8 @@ namespace vesk::runner {
 
 std::size_t signal_stack_size() {
   constexpr std::size_t kAtLeast = 64 * 1024;
-  const long system = ::sysconf(_SC_SIGSTKSZ);
+  // A constant on some systems, a call of sysconf on others (glibc).
+  const long system = static_cast<long>(SIGSTKSZ);
   return std::max(kAtLeast, system > 0 ? static_cast<std::size_t>(system) : 0);
 }
 

@@ -1,3 +1,5 @@
+// The stack pages of every POSIX system; their mapping is in stack_mapping_linux.cpp (a mapping
+// that the kernel knows for a stack) and stack_mapping_portable.cpp.
 #include <limits.h>  // PTHREAD_STACK_MIN
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,12 +21,6 @@ std::size_t minimum_thread_stack_size() {
 
 std::size_t maximum_thread_stack_size() {
   return std::numeric_limits<std::size_t>::max();
-}
-
-void* map_stack_pages(std::size_t bytes) {
-  void* mapping =
-      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-  return mapping == MAP_FAILED ? nullptr : mapping;
 }
 
 bool guard_stack_pages(void* pages, std::size_t bytes) {

@@ -45,13 +45,23 @@ void PrintTo(const ReportRow& row, std::ostream* out) {
 
 class IsolatedReport : public ::testing::TestWithParam<ReportRow> {};
 
+// cli_parse started with `arguments`, its first item the executable's path: POSIX gives a
+// program no path of its own executable, and the portable POSIX build starts the children of an
+// isolated run through argv[0] (Linux's through /proc/self/exe, whatever argv[0] says).
+SpawnRequest cli_parse_by_path(std::vector<std::string> arguments,
+                               std::vector<std::string> environment) {
+  SpawnRequest request = cli_parse(std::move(arguments), std::move(environment));
+  if (VESK_PORTABLE_POSIX_BUILD) request.arguments.front() = request.program;
+  return request;
+}
+
 TEST_P(IsolatedReport, IsTheInProcessReport) {
   const ReportRow& row = GetParam();
   const std::vector<std::string> environment{"VESK_TEST_UNSTABLE="};
   std::vector<std::string> isolated = row.arguments;
   isolated.push_back("--isolate");
-  const ProcessOutcome in_process = run_process(cli_parse(row.arguments, environment));
-  const ProcessOutcome apart = run_process(cli_parse(isolated, environment));
+  const ProcessOutcome in_process = run_process(cli_parse_by_path(row.arguments, environment));
+  const ProcessOutcome apart = run_process(cli_parse_by_path(isolated, environment));
   ASSERT_TRUE(exited(in_process));
   ASSERT_TRUE(exited(apart));
   EXPECT_EQ(apart.exit_status, in_process.exit_status);
@@ -109,7 +119,7 @@ TEST(IsolatedRun, WritesTheRunsFilesAsInProcess) {
     const std::filesystem::path xml = dir / "run.xml";
     std::vector<std::string> arguments{"--test-threads", "1", "--logfile", log.string()};
     if (isolate) arguments.push_back("--isolate");
-    const ProcessOutcome outcome = run_process(cli_parse(
+    const ProcessOutcome outcome = run_process(cli_parse_by_path(
         arguments, {"XML_OUTPUT_FILE=" + xml.string(), "TEST_TOTAL_SHARDS=3", "TEST_SHARD_INDEX=1",
                     "TEST_PREMATURE_EXIT_FILE=" + (dir / "gone").string()}));
     ASSERT_TRUE(exited(outcome));
@@ -122,6 +132,18 @@ TEST(IsolatedRun, WritesTheRunsFilesAsInProcess) {
             std::string::npos)
       << texts[0];
   std::filesystem::remove_all(dir);
+}
+
+// Started by its bare name, as a shell finds it on PATH, an isolated run finds its own executable
+// for its children, whatever the current directory holds.
+TEST(IsolatedRun, FindsItsExecutableByTheNameItWasStartedBy) {
+  const std::string directory = std::filesystem::path(VESK_CLI_PARSE_PATH).parent_path().string();
+  const ProcessOutcome outcome =
+      run_process(cli_parse({"--isolate", "--exact", "parse_list", "--test-threads", "1"},
+                            {"PATH=/nonexistent/directory::" + directory}));
+  ASSERT_TRUE(exited(outcome));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_NE(outcome.out.find("test parse_list ... ok\n"), std::string::npos) << outcome.out;
 }
 
 }  // namespace

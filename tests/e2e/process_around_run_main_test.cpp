@@ -36,6 +36,11 @@ class HostProgram : public ::testing::TestWithParam<HostRow> {};
 
 TEST_P(HostProgram, WritesExactly) {
   const HostRow& row = GetParam();
+  if (VESK_PORTABLE_POSIX_BUILD && row.status == 0) {
+    GTEST_SKIP() << "the POSIX build without Linux's interfaces routes no C stdio into a case's "
+                    "capture (POSIX has no stream whose writes the program handles, as "
+                    "fopencookie makes): the case's printf text would show";
+  }
   const ProcessOutcome outcome =
       run_process({.program = VESK_HOST_PROGRAM_PATH, .arguments = {"host_program", row.mode}});
   ASSERT_TRUE(exited(outcome));

@@ -30,9 +30,12 @@ const std::string kSaid = "printf before the end\ncout before the end\nstderr wi
 const std::string kSignalsAsTheyAre =
     "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
 
+// Item 0 is the executable's path in the portable build, which starts the children of an
+// isolated run through it: POSIX gives a program no path of its own executable.
 SpawnRequest misbehaving(std::vector<std::string> arguments,
                          std::vector<std::string> environment = {kSignalsAsTheyAre}) {
-  arguments.insert(arguments.begin(), "misbehaving_cases");
+  arguments.insert(arguments.begin(),
+                   VESK_PORTABLE_POSIX_BUILD ? VESK_MISBEHAVING_CASES_PATH : "misbehaving_cases");
   return {.program = VESK_MISBEHAVING_CASES_PATH,
           .arguments = std::move(arguments),
           .environment = std::move(environment)};
@@ -75,6 +78,22 @@ void PrintTo(const EndRow& row, std::ostream* out) {
 
 std::string by_case(const std::string& name, const std::string& how) {
   return "error: case " + name + " ended the process " + how + "\n";
+}
+
+// Standard error of the runner's process ended by a case that said `kSaid` first (its text
+// there: `err`), as the build makes it. The portable POSIX build routes no C stdio into a case's
+// capture, as no POSIX stream lets the program handle its writes: the case's stderr text comes
+// at once, before the line, and its printf text stays in the C library's buffer, which the end
+// of the process never writes. An exit handler is told no status there either.
+std::string as_built(std::string err) {
+  if (!VESK_PORTABLE_POSIX_BUILD) return err;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{kSaid, "cout before the end"},
+                                 {" with status 3", ""}}) {
+    if (const std::size_t at = err.find(from); at != std::string::npos) {
+      err.replace(at, from.size(), to);
+    }
+  }
+  return "stderr without a line end" + err;
 }
 
 std::string killed(int signal, const std::string& name) {
@@ -170,7 +189,8 @@ TEST_P(EndOfTheProcess, InProcessLeavesTheReportAndNamesTheCase) {
                 outcome.out == "\nrunning 3 tests\n" + failed + ok)
         << outcome.out;
   }
-  EXPECT_EQ(steady(outcome.err), steady(row().err));
+  const bool said = row().isolated.find(kSaid) != std::string::npos;
+  EXPECT_EQ(steady(outcome.err), steady(said ? as_built(row().err) : row().err));
 }
 
 // Isolated: the case fails alone, with what its process wrote and the note, and the run ends
@@ -242,7 +262,8 @@ TEST(EndOfTheProcess, JsonKeepsItsEventLines) {
             "{ \"type\": \"test\", \"event\": \"started\", \"name\": \"a_passes\" }\n"
             "{ \"type\": \"test\", \"name\": \"a_passes\", \"event\": \"ok\" }\n"
             "{ \"type\": \"test\", \"event\": \"started\", \"name\": \"exits\" }\n");
-  EXPECT_EQ(outcome.err, by_case("exits", "by calling exit with status 3") + kSaid + "\n");
+  EXPECT_EQ(outcome.err,
+            as_built(by_case("exits", "by calling exit with status 3") + kSaid + "\n"));
 }
 
 // Without capture the case's text went to the console as it was written; the line follows it.
@@ -305,7 +326,8 @@ TEST_P(IsolationChoice, DecidesWhereTheCaseRuns) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find(exited(3)), std::string::npos) << outcome.out;
   } else {
-    EXPECT_EQ(outcome.err, by_case("exits", "by calling exit with status 3") + kSaid + "\n");
+    EXPECT_EQ(outcome.err,
+              as_built(by_case("exits", "by calling exit with status 3") + kSaid + "\n"));
   }
 }
 

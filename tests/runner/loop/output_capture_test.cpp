@@ -134,6 +134,10 @@ TEST(InstallOutputRouting, CapturesTheStandardStreamsPerThread) {
 // puts, fputs, fwrite and putchar text, to stdout and stderr, lands in its own buffer, in writing
 // order with its std::cout and std::cerr text.
 TEST(InstallOutputRouting, CapturesCStdioPerThreadInWritingOrder) {
+  if (VESK_PORTABLE_POSIX_BUILD)
+    GTEST_SKIP()
+        << "the POSIX build without Linux's interfaces routes no C stdio into a case's capture "
+           "(POSIX has no stream whose writes the program handles, as fopencookie makes)";
   install_output_routing();
   constexpr int kRounds = 200;
   const std::vector<std::string> captures = captured_by_threads(4, kRounds, [](int t) {

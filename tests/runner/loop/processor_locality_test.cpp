@@ -42,6 +42,10 @@ class WaitingThread {
 };
 
 TEST(ProcessorLocality, ThreadsStartedWhileLocalShareOneProcessorUntilSpread) {
+  if (VESK_PORTABLE_POSIX_BUILD)
+    GTEST_SKIP()
+        << "the POSIX build without Linux's interfaces keeps no thread on a processor (POSIX has "
+           "no affinity calls)";
   const cpu_set_t before = allowed_processors();
   if (CPU_COUNT(&before) < 2) {
     GTEST_SKIP() << "this process may run on one processor only";

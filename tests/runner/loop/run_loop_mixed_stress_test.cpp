@@ -468,6 +468,10 @@ void PrintTo(const StressRow& row, std::ostream* out) {
 class MixedStress : public ::testing::TestWithParam<StressRow> {};
 
 TEST_P(MixedStress, EachCaseReportedOnceWithExactlyItsOwnOutput) {
+  if (VESK_PORTABLE_POSIX_BUILD)
+    GTEST_SKIP()
+        << "the POSIX build without Linux's interfaces gives threads no names (POSIX has no call "
+           "for it), and this test tells its cases apart by their threads' names";
   const StressRow& row = GetParam();
   const std::span<const SelectedCase> selection = catalogue().first(row.cases);
   std::size_t bytes_written = 0;

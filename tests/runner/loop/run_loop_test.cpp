@@ -29,6 +29,11 @@
 namespace vesk::runner {
 namespace {
 
+// Why the tests that read a case's name from its thread skip in the portable build.
+constexpr const char* kNoThreadNames =
+    "the POSIX build without Linux's interfaces gives threads no names (POSIX has no call for "
+    "it), and this test reads a case's name from its thread's";
+
 using namespace std::chrono_literals;
 using runner::CaseDescriptor;
 using runner::CaseStop;
@@ -320,6 +325,7 @@ TEST(RunLoop, OnlyTheFirstFailureReportOfTheProcessHasTheHint) {
 // Sixteen cases on eight workers write their own names to both streams, interleaving in time;
 // every case's output holds its own lines only.
 TEST(RunLoop, CaptureIsolatesParallelCases) {
+  if (VESK_PORTABLE_POSIX_BUILD) GTEST_SKIP() << kNoThreadNames;
   static const NumberedCases writers("isolated_", 16, &writes_own_name);
   RecordingReport report;
   run(workers(8), writers.cases, report);
@@ -353,6 +359,10 @@ TEST(RunLoop, WithoutCaptureOutputAndReportGoToTheConsole) {
 // Sixteen cases on eight workers write through C stdio and the iostreams in turn: every case's
 // output holds its own text in writing order, and nothing reaches the console.
 TEST(RunLoop, CaptureTakesCStdioInOrderWithTheIostreams) {
+  if (VESK_PORTABLE_POSIX_BUILD)
+    GTEST_SKIP()
+        << "the POSIX build without Linux's interfaces routes no C stdio into a case's capture "
+           "(POSIX has no stream whose writes the program handles, as fopencookie makes)";
   static const NumberedCases writers("stdio_", 16, &writes_own_name_through_stdio);
   RecordingReport report;
   ::testing::internal::CaptureStdout();
@@ -370,6 +380,7 @@ TEST(RunLoop, CaptureTakesCStdioInOrderWithTheIostreams) {
 
 // Without capture the same writes go to the console, each stream's in writing order.
 TEST(RunLoop, WithoutCaptureCStdioGoesToTheConsole) {
+  if (VESK_PORTABLE_POSIX_BUILD) GTEST_SKIP() << kNoThreadNames;
   static const CaseDescriptor cases[] = {
       test_case("stdio_console", &writes_own_name_through_stdio)};
   RunLoopConfig config = workers(1);
@@ -665,6 +676,10 @@ void prints_processor_count_after_an_hour() {
 }
 
 TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
+  if (VESK_PORTABLE_POSIX_BUILD)
+    GTEST_SKIP()
+        << "the POSIX build without Linux's interfaces keeps no thread on a processor (POSIX has "
+           "no affinity calls)";
   const int everywhere = processors_of_this_thread();
   if (everywhere < 2) {
     GTEST_SKIP() << "this process may run on one processor only";
@@ -818,6 +833,7 @@ TEST(RunLoop, TimesCasesAndAppliesTheCriticalLimit) {
 // ---- threads ----
 
 TEST(RunLoop, CaseThreadHasItsNameAndStackSize) {
+  if (VESK_PORTABLE_POSIX_BUILD) GTEST_SKIP() << kNoThreadNames;
   static const CaseDescriptor cases[] = {
       test_case("prints_thread_facts_here", &prints_thread_facts),
   };

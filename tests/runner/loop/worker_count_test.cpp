@@ -33,6 +33,10 @@ TEST(ResolveWorkerCount, Table) {
 
 // The count follows the affinity of the asking thread, not the machine's processor count.
 TEST(AvailableParallelism, FollowsCpuAffinity) {
+  if (VESK_PORTABLE_POSIX_BUILD) {
+    GTEST_SKIP() << "the POSIX build without Linux's interfaces counts the processors online "
+                    "(POSIX has no affinity calls)";
+  }
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);

@@ -1,4 +1,5 @@
-// C stdio on Windows is not routed: see routing_c_stream.hpp.
+// Where the C library cannot make a stream of its own (Windows, and POSIX without fopencookie),
+// C stdio is not routed: see routing_c_stream.hpp.
 #include "runner/loop/routing_c_stream.hpp"
 
 namespace vesk::runner {
