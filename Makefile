@@ -86,7 +86,8 @@ test-windows: release
 	cmake --build build/windows -j $(JOBS) \
 	  --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
 	  parse_cli_test runner_services_windows_test runner_options_test runner_report_test \
-	  runner_loop_tests runner_entry_test runner_engine_test runner_isolation_test
+	  runner_loop_tests runner_entry_test runner_engine_test runner_isolation_test \
+	  misbehaving_windows_cases
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
 	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml
 	tests/windows/run.sh build/release build/windows

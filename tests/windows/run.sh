@@ -149,6 +149,35 @@ for words in "" "-q" "--test-threads 1" "--isolate -q" "--list" "--list --ignore
   # shellcheck disable=SC2086 # the words are split as a shell would
   same_report $words
 done
+# A case that ends the process with a fault: reported by the run in its own process, and by the
+# run's note on the case's process under --isolate, the case's first words kept, and in time (a
+# child that overflowed its stack once waited for Wine's debugger for ever).
+holds() {  # FILE TEXT: TEXT, lines and all, somewhere in FILE
+  [[ $(<"$1") == *"$2"* ]] || fail "expected in $(basename "$1"): $2" "$1"
+}
+faults=0
+for row in "overflows_its_stack STATUS_STACK_OVERFLOW (0xC00000FD)" \
+  "touches_a_bad_address STATUS_ACCESS_VIOLATION (0xC0000005)"; do
+  read -r case exception <<<"$row"
+  for isolation in "" "--isolate"; do
+    status=0
+    # shellcheck disable=SC2086 # no word, or the one word
+    timeout 60 wine "$windows/tests/runner/windows/misbehaving_windows_cases.exe" --exact "$case" \
+      -q $isolation >"$work/fault.out" 2>"$work/fault.err" || status=$?
+    [[ $status -eq 101 ]] || fail "$case $isolation: status $status, not 101" "$work/fault.err"
+    if [[ -z $isolation ]]; then
+      holds "$work/fault.err" "error: case $case ended the process by the system exception $exception
+said so first"
+    else
+      holds "$work/fault.out" "---- $case stdout ----
+said so first
+note: the case's process exited with the exception code $exception before the case ended"
+    fi
+    faults=$((faults + 1))
+  done
+done
+echo "windows: $faults runs of a case that ends the process with a fault are reported, in the" \
+  "run's process and under --isolate"
 echo "windows: cli_parse.exe gives Linux's report, standard error, files and status for" \
   "$reports command lines under Wine (times aside), --isolate and non-ASCII words among them"
 echo "windows: $compared runs of vesk-parse.exe and vesk-grammar.exe (each word vector through" \
