@@ -90,7 +90,12 @@ test-windows: release
 	  misbehaving_windows_cases
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
 	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml
-	tests/windows/run.sh build/release build/windows
+	@# The reports of cases that end the process, from a Debug build too, whose report takes the
+	@# most stack after a stack overflow.
+	cmake -S . -B build/windows-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVESK_INSTALL=OFF
+	cmake --build build/windows-debug -j $(JOBS) --target misbehaving_windows_cases
+	tests/windows/run.sh build/release build/windows build/windows-debug
 
 # cpack, lintian, dpkg -i and dpkg -r of the two Debian packages (needs root, as dpkg -i does).
 test-package: release

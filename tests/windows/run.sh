@@ -13,11 +13,14 @@
 # with nothing, but not bytes. A seed with a word that is not valid UTF-8 therefore runs on Linux
 # alone; its Windows counterpart is a word with a lone surrogate, which both builds see as the
 # same three bytes (ED A0 80 for U+D800) and refuse or keep alike.
-# Usage: run.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
+# Usage: run.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR [WINDOWS_DEBUG_BUILD_DIR]
+# (the last with misbehaving_windows_cases built, whose fault reports are checked too: a Debug
+# build's report takes the most stack)
 set -euo pipefail
 
 linux=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
+windows_debug=${3:+$(cd "$3" && pwd)}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/cli_parse_windows.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -151,7 +154,8 @@ for words in "" "-q" "--test-threads 1" "--isolate -q" "--list" "--list --ignore
 done
 # A case that ends the process with a fault: reported by the run in its own process, and by the
 # run's note on the case's process under --isolate, the case's first words kept, and in time (a
-# child that overflowed its stack once waited for Wine's debugger for ever).
+# child that overflowed its stack once waited for Wine's debugger for ever, and so did a Debug
+# build's run, whose report did not fit in the stack that the overflow left).
 holds() {  # FILE TEXT: TEXT, lines and all, somewhere in FILE
   [[ $(<"$1") == *"$2"* ]] || fail "expected in $(basename "$1"): $2" "$1"
 }
@@ -159,12 +163,14 @@ faults=0
 for row in "overflows_its_stack STATUS_STACK_OVERFLOW (0xC00000FD)" \
   "touches_a_bad_address STATUS_ACCESS_VIOLATION (0xC0000005)"; do
   read -r case exception <<<"$row"
-  for isolation in "" "--isolate"; do
+  for run in "$windows " "$windows --isolate" ${windows_debug:+"$windows_debug "}; do
+    read -r build isolation <<<"$run"
     status=0
     # shellcheck disable=SC2086 # no word, or the one word
-    timeout 60 wine "$windows/tests/runner/windows/misbehaving_windows_cases.exe" --exact "$case" \
+    timeout 60 wine "$build/tests/runner/windows/misbehaving_windows_cases.exe" --exact "$case" \
       -q $isolation >"$work/fault.out" 2>"$work/fault.err" || status=$?
-    [[ $status -eq 101 ]] || fail "$case $isolation: status $status, not 101" "$work/fault.err"
+    [[ $status -eq 101 ]] ||
+      fail "$case $isolation ($build): status $status, not 101" "$work/fault.err"
     if [[ -z $isolation ]]; then
       holds "$work/fault.err" "error: case $case ended the process by the system exception $exception
 said so first"
@@ -177,7 +183,7 @@ note: the case's process exited with the exception code $exception before the ca
   done
 done
 echo "windows: $faults runs of a case that ends the process with a fault are reported, in the" \
-  "run's process and under --isolate"
+  "run's process and under --isolate${windows_debug:+, and in a Debug build}"
 echo "windows: cli_parse.exe gives Linux's report, standard error, files and status for" \
   "$reports command lines under Wine (times aside), --isolate and non-ASCII words among them"
 echo "windows: $compared runs of vesk-parse.exe and vesk-grammar.exe (each word vector through" \
