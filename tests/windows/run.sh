@@ -182,6 +182,14 @@ note: the case's process exited with the exception code $exception before the ca
     faults=$((faults + 1))
   done
 done
+# A case whose name is outside the ANSI code page, named on the command line and found by its
+# child process under --isolate (which reads the request from its environment).
+status=0
+# shellcheck disable=SC2046 # one argument for each word
+wine "$windows/run_words.exe" "$windows/tests/runner/windows/misbehaving_windows_cases.exe" \
+  $(hex_words --isolate --exact "passes_ω日" -q) >"$work/named.out" 2>"$work/named.err" || status=$?
+[[ $status -eq 0 ]] || fail "passes_ω日 under --isolate: status $status" "$work/named.out"
+holds "$work/named.out" "test result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 3 filtered out"
 echo "windows: $faults runs of a case that ends the process with a fault are reported, in the" \
   "run's process and under --isolate${windows_debug:+, and in a Debug build}"
 echo "windows: cli_parse.exe gives Linux's report, standard error, files and status for" \
