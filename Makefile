@@ -82,9 +82,9 @@ test-examples: release
 test-bazel: release
 	tests/bazel/run.sh build/release/conformance/cli_parse build/bazel
 
-# The grammar's executables and the tests of the grammar and the text helpers, cross-built for
-# Windows with MinGW-w64: the tests run under Wine through ctest, and the executables beside the
-# release build's, word vector by word vector (tests/windows/run.sh).
+# The grammar's executables, cli_parse, and the tests of the grammar, the text helpers and the
+# runner, cross-built for Windows with MinGW-w64: the tests run under Wine through ctest, and the
+# executables beside the release build's, word vector by word vector (tests/windows/run.sh).
 test-windows: export WINEDEBUG = -all
 test-windows: export WINEPREFIX = $(CURDIR)/build/windows/wine-prefix
 test-windows: release
@@ -94,12 +94,19 @@ test-windows: release
 	wineboot --init >/dev/null 2>&1
 	cmake --build build/windows -j $(JOBS) \
 	  --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
-	  parse_cli_test runner_services_windows_test runner_console_windows_test
+	  parse_cli_test runner_services_windows_test runner_console_windows_test runner_options_test \
+	  runner_report_test runner_loop_tests runner_entry_test runner_engine_test \
+	  runner_isolation_test misbehaving_windows_cases
+	@# The reports of cases that end the process, from a Debug build too, whose report takes the
+	@# most stack after a stack overflow.
+	cmake -S . -B build/windows-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVESK_INSTALL=OFF
+	cmake --build build/windows-debug -j $(JOBS) --target misbehaving_windows_cases
 	@# Wine's server outlives the programs it ran: it is ended with the tests, passed or not.
 	status=0; \
 	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
 	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml && \
-	tests/windows/run.sh build/release build/windows || status=$$?; \
+	tests/windows/run.sh build/release build/windows build/windows-debug || status=$$?; \
 	wineserver -k 2>/dev/null || true; exit $$status
 
 # The POSIX build without Linux's interfaces (VESK_PORTABLE_POSIX), which a BSD or macOS build

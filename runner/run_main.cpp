@@ -9,6 +9,7 @@
 #include "runner/environment_variables.hpp"
 #include "runner/loop/output_capture.hpp"
 #include "runner/process_setup.hpp"
+#include "runner/process_words.hpp"
 #include "runner/runner_entry.hpp"
 #include "runner/runner_environment.hpp"
 #include "vesk/case_runner.hpp"
@@ -44,7 +45,7 @@ RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> 
                          const ProcessStreams& io) {
   if (const auto fault = argument_vector_fault(argc, argv))
     return {.status = error_line(io, *fault)};
-  const std::vector<std::string> args(argv, argv + argc);
+  const std::vector<std::string> args = command_words(argc, argv);
   const RunnerEnvironment env = read_process_environment();
   // A child process that runs one case for a run in isolation: the processes that the case
   // starts are none of the run's.

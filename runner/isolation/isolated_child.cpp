@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "runner/isolation/child_faults.hpp"
 #include "runner/isolation/child_streams.hpp"
 #include "runner/isolation/isolated_case_request.hpp"
 #include "runner/isolation/isolation_messages.hpp"
@@ -55,6 +56,7 @@ ChildRun run_isolated_child(std::string_view request_value, const RunOptions& op
   // Whatever the case writes reaches the run's pipe at once, also when the process dies next.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   write_standard_streams_as_bytes();
+  end_on_unhandled_faults();
   if (!request->hint_offered) claim_first_failure_report();
 
   const SelectedCase selected{&catalogue[request->index], false};

@@ -28,11 +28,12 @@ std::atomic<bool>& first_report_flag() {
 // that ran out of memory may leave none for its report: it then goes without one, and the
 // outcome still says that the case failed.
 void write_failure_report(const runner::CaseDescriptor& descriptor,
-                          const runner::SourceLocation& location, std::string_view message) {
+                          const runner::SourceLocation& location, std::string_view message,
+                          std::string* capture = current_capture()) {
   try {
     const std::string report = messages::failure_report(
         descriptor.name, current_thread_id(), location, message, claim_first_failure_report());
-    if (std::string* capture = current_capture()) {
+    if (capture != nullptr) {
       capture->append(report);
     } else {
       std::fwrite(report.data(), 1, report.size(), stderr);
@@ -56,6 +57,8 @@ runner::SourceLocation case_location(const runner::CaseDescriptor& descriptor) {
 
 void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
                   std::optional<std::chrono::nanoseconds> exec_time) {
+  if (task.outcome_sent) return;
+  task.outcome_sent = true;
   CaseOutcome& outcome = task.slot.front();
   outcome.number = task.number;
   outcome.done.descriptor = task.descriptor;
@@ -72,7 +75,6 @@ void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
 }  // namespace
 
 void CaseTask::run() {
-  std::string captured;
   CaseEnd end;
   std::optional<std::chrono::nanoseconds> exec_time;
   {
@@ -81,10 +83,10 @@ void CaseTask::run() {
       scoped_capture.emplace(captured);
     }
     const CaseThreadMark mark(*descriptor);
-    const MonotonicClock::TimePoint start = clock->now();
+    started_at = clock->now();
     const auto stop_clock = [&] {
       if (time_options) {
-        exec_time = clock->now() - start;
+        exec_time = clock->now() - started_at;
       }
     };
     try {
@@ -114,6 +116,23 @@ void CaseTask::run() {
                            messages::stop_with_non_text_value());
     }
   }
+  send_outcome(*this, std::move(captured), end, exec_time);
+}
+
+void CaseTask::ended_inside_run() noexcept {
+  if (outcome_sent) return;
+  std::optional<std::chrono::nanoseconds> exec_time;
+  if (time_options) exec_time = clock->now() - started_at;
+  CaseEnd end{true, std::nullopt};
+  try {
+    end.message = messages::stop_by_thread_end();
+  } catch (const std::bad_alloc&) {  // the case fails without the text
+  }
+  // The thread's own storage may be gone already (its exit handlers run in no set order): the
+  // capture is reached through the task, not through the thread's record of it.
+  write_failure_report(*descriptor, case_location(*descriptor),
+                       end.message ? std::string_view(*end.message) : std::string_view(),
+                       capture ? &captured : nullptr);
   send_outcome(*this, std::move(captured), end, exec_time);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "runner/clock/monotonic_clock.hpp"
 #include "runner/loop/case_launcher.hpp"
@@ -31,6 +32,9 @@ struct CaseTask final : ThreadJob {
   // the unwinding of a thread that is being ended (pthread_exit, cancellation) passes on, after
   // its outcome has been sent.
   void run() override;
+  // The case's thread is ending inside the entry (Windows: pthread_exit, ExitThread): unless
+  // `run` sent it, the outcome goes out, the case failed as by a thread end.
+  void ended_inside_run() noexcept override;
 
   std::size_t number = 0;
   const runner::CaseDescriptor* descriptor = nullptr;
@@ -39,6 +43,11 @@ struct CaseTask final : ThreadJob {
   const MonotonicClock* clock = &steady_clock();
   std::shared_ptr<OutcomeChannel> channel;
   OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
+  // What `run` keeps here rather than on the thread's stack, for ended_inside_run: the thread's
+  // stack is reused by then.
+  std::string captured;
+  MonotonicClock::TimePoint started_at{};
+  bool outcome_sent = false;  // the one outcome of the case is out
 };
 
 // True for the first caller in the process: the first failure report carries the hint line.

@@ -150,9 +150,15 @@ ProcessEnd terminate_end() noexcept {
 }
 
 void report_process_end(const ProcessEndScene* scene, const ProcessEnd& end) noexcept {
+  const CaseDescriptor* descriptor = running_case();
+  report_process_end_of(scene, end, descriptor,
+                        descriptor != nullptr ? current_capture() : nullptr);
+}
+
+void report_process_end_of(const ProcessEndScene* scene, const ProcessEnd& end,
+                           const CaseDescriptor* descriptor, const std::string* captured) noexcept {
   if (scene == nullptr) end_process_now(kFailureStatus);
   if (scene->console != nullptr) SafeWriter::write_all(scene->stdout_fd, scene->console->seal());
-  const CaseDescriptor* descriptor = running_case();
   {
     SafeWriter line(scene->stderr_fd);
     if (descriptor != nullptr) {
@@ -165,7 +171,7 @@ void report_process_end(const ProcessEndScene* scene, const ProcessEnd& end) noe
     }
     line << "\n";
   }
-  if (const std::string* captured = descriptor != nullptr ? current_capture() : nullptr) {
+  if (descriptor != nullptr && captured != nullptr) {
     SafeWriter::write_all(scene->stderr_fd, *captured);
     if (!captured->empty() && captured->back() != '\n')
       SafeWriter::write_all(scene->stderr_fd, "\n");

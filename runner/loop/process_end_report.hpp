@@ -4,7 +4,10 @@
 // the two descriptors of the scene.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "vesk/case_runner/case_model.hpp"
 
 #include "runner/loop/process_end_watch.hpp"
 
@@ -51,5 +54,12 @@ ProcessEnd terminate_end() noexcept;
 // the calling thread (or the cases running) and what ended the process, then the case's captured
 // output; ends the process with status 101 without running any destructor or exit handler.
 [[noreturn]] void report_process_end(const ProcessEndScene* scene, const ProcessEnd& end) noexcept;
+
+// The same for a thread that runs the case `descriptor` (none for a thread of no case) with the
+// captured output `captured` (none without capture), written by another thread: for an end whose
+// own thread has no stack left to write it.
+[[noreturn]] void report_process_end_of(const ProcessEndScene* scene, const ProcessEnd& end,
+                                        const CaseDescriptor* descriptor,
+                                        const std::string* captured) noexcept;
 
 }  // namespace vesk::runner

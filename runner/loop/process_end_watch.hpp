@@ -11,8 +11,10 @@
 //   that tell a test engine that the run is under way (TEST_PREMATURE_EXIT_FILE) stay behind.
 //
 // Everything happens on the thread that ends the process, with what is safe there even in a
-// signal handler: no allocation, no lock, only writes to the two descriptors. A second thread
-// that ends the process meanwhile waits for the first to finish.
+// signal handler: no allocation, no lock, only writes to the two descriptors. (On Windows a
+// stack overflow's report is written by a thread of the watch's own while the overflowing
+// thread waits: too little stack is left there.) A second thread that ends the process
+// meanwhile waits for the first to finish.
 #pragma once
 
 #include <cstddef>

@@ -2,10 +2,12 @@
 // a stack overflow is a structured exception, which ends the process when nothing handles it.
 // The watch sees it through the process's unhandled-exception filter, so an exception that a
 // case handles itself is not an end. What differs from the POSIX watch:
-// - a stack overflow is seen by a vectored handler, first of all handlers, and reported only as
-//   far as the stack left to the thread allows: the loop's thread asks for room
-//   (SetThreadStackGuarantee, which Wine does not honour); a case thread gets what its creator
-//   asked for. The report's writes go straight to the system for that reason;
+// - a stack overflow is seen by a vectored handler, first of all handlers, on a stack with little
+//   room left (the system keeps a guard page's worth; Wine honours no SetThreadStackGuarantee),
+//   too little for the report in a Debug build: the handler wakes a thread of the watch's own,
+//   which writes the report and ends the process while the overflowing thread waits. Without
+//   that thread (the system refused it) the report is written on the overflowing thread, as far
+//   as its stack allows;
 // - an exception raised under a debugger goes to the debugger, not to the filter;
 // - a fast fail (__fastfail, /GS stack cookies, STATUS_STACK_BUFFER_OVERRUN) ends the process
 //   without any handler, and TerminateProcess from elsewhere ends it unseen;
@@ -26,6 +28,7 @@
 
 #include "runner/case_model/case_thread.hpp"
 #include "runner/loop/exit_watch.hpp"
+#include "runner/loop/output_capture.hpp"
 #include "runner/loop/process_end_report.hpp"
 #include "runner/loop/process_end_watch.hpp"
 #include "runner/loop/system_exception_names.hpp"
@@ -46,6 +49,35 @@ std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> g_previous_filter{nullptr};
 // Set by the first thread that ends the process.
 std::atomic<bool> g_ending{false};
 
+// The thread that writes a stack overflow's report, and what the overflowing thread tells it:
+// the event that wakes it, and the case and the capture of the overflowing thread. Woken with no
+// overflow seen, it ends: the watch goes.
+struct OverflowWitness {
+  std::atomic<HANDLE> wake{nullptr};
+  std::atomic<bool> overflow_seen{false};
+  std::atomic<const CaseDescriptor*> descriptor{nullptr};
+  std::atomic<const std::string*> captured{nullptr};
+};
+OverflowWitness g_witness;
+
+// Its stack: the report's writer and the system's writes, with room to spare.
+constexpr SIZE_T kWitnessStack = 256 * 1024;
+
+ProcessEnd stack_overflow_end() {
+  const auto code = static_cast<std::uint32_t>(EXCEPTION_STACK_OVERFLOW);
+  ProcessEnd end = end_of_kind(ProcessEnd::Kind::SystemException, static_cast<long>(code));
+  end.name = system_exception_name(code);
+  return end;
+}
+
+// Waits on the event `wake`.
+DWORD WINAPI witness_overflows(void* wake) {
+  ::WaitForSingleObject(static_cast<HANDLE>(wake), INFINITE);
+  if (!g_witness.overflow_seen.load()) return 0;
+  report_process_end_of(g_scene.load(), stack_overflow_end(), g_witness.descriptor.load(),
+                        g_witness.captured.load());
+}
+
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* info) {
   if (!watching() || info == nullptr || info->ExceptionRecord == nullptr) {
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = g_previous_filter.load();
@@ -58,16 +90,24 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* info) {
 }
 
 // A stack overflow is ended on first sight, before the search for a handler: the little stack
-// left would not last to the unhandled-exception filter.
+// left would not last to the unhandled-exception filter. The handler itself only hands over to
+// the witness and waits.
 LONG WINAPI on_stack_overflow(EXCEPTION_POINTERS* info) {
   if (!watching() || info == nullptr || info->ExceptionRecord == nullptr ||
       info->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
-  const auto code = static_cast<std::uint32_t>(EXCEPTION_STACK_OVERFLOW);
-  ProcessEnd end = end_of_kind(ProcessEnd::Kind::SystemException, static_cast<long>(code));
-  end.name = system_exception_name(code);
-  end_the_process(end);
+  const HANDLE wake = g_witness.wake.load();
+  if (wake == nullptr) end_the_process(stack_overflow_end());
+  if (g_ending.exchange(true)) {
+    while (true) ::Sleep(INFINITE);  // another thread is ending the process already
+  }
+  const CaseDescriptor* descriptor = running_case();
+  g_witness.descriptor.store(descriptor);
+  g_witness.captured.store(descriptor != nullptr ? current_capture() : nullptr);
+  g_witness.overflow_seen.store(true);
+  ::SetEvent(wake);
+  while (true) ::Sleep(INFINITE);  // the witness ends the process
 }
 
 void on_abort_signal(int number) {
@@ -123,7 +163,36 @@ void end_process_now(int status) noexcept {
 struct ProcessEndWatch::Replaced {
   SignalHandler abort_handler = SIG_DFL;
   void* overflow_handler = nullptr;
+  HANDLE witness = nullptr;  // the thread, when the system gave it
 };
+
+namespace {
+
+// The witness thread, waiting; null when the system refuses it or its event.
+HANDLE start_witness() {
+  const HANDLE wake = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (wake == nullptr) return nullptr;
+  g_witness.overflow_seen.store(false);
+  g_witness.wake.store(wake);
+  const HANDLE thread = ::CreateThread(nullptr, kWitnessStack, &witness_overflows, wake,
+                                       STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread == nullptr) {
+    g_witness.wake.store(nullptr);
+    ::CloseHandle(wake);
+  }
+  return thread;
+}
+
+void stop_witness(HANDLE thread) {
+  if (thread == nullptr) return;
+  const HANDLE wake = g_witness.wake.exchange(nullptr);
+  ::SetEvent(wake);
+  ::WaitForSingleObject(thread, INFINITE);
+  ::CloseHandle(thread);
+  ::CloseHandle(wake);
+}
+
+}  // namespace
 
 ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
   // Allocated first: memory that runs out here leaves nothing watched.
@@ -134,6 +203,7 @@ ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {
   register_exit_handlers();
   ULONG guarantee = kStackGuarantee;
   ::SetThreadStackGuarantee(&guarantee);  // the loop's thread may run a case too
+  replaced_->witness = start_witness();
   replaced_->overflow_handler = ::AddVectoredExceptionHandler(1, &on_stack_overflow);
   g_previous_filter.store(::SetUnhandledExceptionFilter(&on_unhandled_exception));
   replaced_->abort_handler = std::signal(SIGABRT, &on_abort_signal);
@@ -148,6 +218,7 @@ ProcessEndWatch::~ProcessEndWatch() {
   if (replaced_->overflow_handler != nullptr) {
     ::RemoveVectoredExceptionHandler(replaced_->overflow_handler);
   }
+  stop_witness(replaced_->witness);
   g_scene.store(nullptr);
 }
 

@@ -20,12 +20,54 @@ void* normal_end() {
   return const_cast<char*>(&kNormalEnd);
 }
 
+// The job that a case thread runs, held for the thread's exit handlers while `run` runs: they
+// alone are reached by a thread that ends inside `run` without leaving it through its frames,
+// and the job gets its end there. (A key's handler rather than a thread_local object's
+// destructor: on Windows the storage of thread_local objects may be given back before those
+// destructors run.) The job stays with the frames that own it: where the thread's end unwinds
+// them after all, they destroy it; where it jumps past them, it stays allocated, one small
+// object for each thread ended so.
+extern "C" void end_job_inside_run(void* job) {
+  // POSIX calls the handler for a value that is set only, but the Windows thread library for a
+  // null one too.
+  if (job != nullptr) static_cast<ThreadJob*>(job)->ended_inside_run();
+}
+
+// Made once for the process, by the first thread start, and never deleted: case threads may
+// still end while the process does. A refusal throws std::system_error.
+pthread_key_t job_at_thread_exit() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made{};
+    if (const int error = pthread_key_create(&made, &end_job_inside_run); error != 0) {
+      throw std::system_error(error, std::generic_category());
+    }
+    return made;
+  }();
+  return key;
+}
+
+// Holds the job for the exit handlers while `run` runs, and takes it back once `run` is left
+// through its frames, by a return or by the unwinding of pthread_exit (POSIX).
+class HeldForThreadExit {
+ public:
+  explicit HeldForThreadExit(ThreadJob& job) : key_(job_at_thread_exit()) {
+    pthread_setspecific(key_, &job);
+  }
+  ~HeldForThreadExit() { pthread_setspecific(key_, nullptr); }
+  HeldForThreadExit(const HeldForThreadExit&) = delete;
+  HeldForThreadExit& operator=(const HeldForThreadExit&) = delete;
+
+ private:
+  pthread_key_t key_;
+};
+
 void* case_thread_main(void* raw_job) {
   std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
   name_current_thread(job->name());
   {
     // Lent with its stack; a stack of the thread library's gets one of its own.
     const ScopedSignalStack signal_stack(job->signal_stack);
+    const HeldForThreadExit held(*job);
     job->run();
   }
   return normal_end();
@@ -39,6 +81,7 @@ std::optional<pthread_t> create_thread(std::unique_ptr<ThreadJob>& job,
                                        const std::optional<CaseStack>& stack,
                                        std::size_t stack_size, const ThreadCreator& create,
                                        int& error) {
+  job_at_thread_exit();  // made here, where a refusal can be thrown
   pthread_attr_t attributes;
   error = pthread_attr_init(&attributes);
   if (error != 0) {

@@ -32,6 +32,12 @@ class ThreadJob {
   // The thread's name: the case's.
   virtual std::string_view name() const = 0;
   virtual void run() = 0;
+  // Called by the thread's exit handlers when the thread ends inside `run` without leaving it
+  // through its frames first: on Windows the thread library's pthread_exit may jump past them,
+  // running no destructor and no handler in them, and the system's ExitThread ends the thread
+  // where it is. The job finishes what `run` would have, once whatever comes after (frames
+  // unwound all the same). It is not destroyed then. Nothing by default.
+  virtual void ended_inside_run() noexcept {}
 
   // Set by CaseThreads when the thread's stack comes with a signal stack: the thread handles
   // signals there while `run` runs (on a stack of its own otherwise).

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <stdexcept>
 #include <thread>
 
+#include "deeper_than_any_stack.hpp"
 #include "vesk/case_runner.hpp"
 
 extern char** environ;
@@ -53,18 +53,10 @@ void touches_a_bad_address() {
   *reinterpret_cast<volatile int*>(unmapped) = 1;
 }
 
-// Deeper than any stack: the bound only keeps the compiler from calling it endless.
-int deeper(int depth) {
-  volatile char frame[1024];
-  frame[0] = static_cast<char>(depth);
-  if (depth == std::numeric_limits<int>::max()) return frame[0];
-  return deeper(depth + 1) + frame[0];
-}
-
 void overflows_its_stack() {
   after_the_others();
   says_so_first();
-  std::printf("%d\n", deeper(0));
+  std::printf("%d\n", vesk::misbehaving::deeper(0));
 }
 
 void traps() {

@@ -33,6 +33,11 @@ namespace vesk::runner {
 // `argc` items of `argv` make the command line, item 0 the program's name; an `argc` of 0 is an
 // empty one (no name, no options: a plain run), whatever `argv` is. A negative `argc`, a null
 // `argv` with items to read, or a null item is refused with one `error:` line and status 101.
+// On Windows, where main's words reach it converted to the ANSI code page (a character outside
+// it lost or changed into a look-alike), a vector that holds main's words as the C runtime made
+// them (main's own `argv`, or a copy) is read again from the process's 16-bit command line, each
+// word in UTF-8; a vector with other words (one the program builds, or main's once the program
+// has taken words out or changed one) is run as it is, its bytes taken as UTF-8.
 // None of the runner's own exceptions leaves run_main: running out of memory is an `error:` line
 // and status 101 too.
 //

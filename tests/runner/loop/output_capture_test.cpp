@@ -134,6 +134,10 @@ TEST(InstallOutputRouting, CapturesTheStandardStreamsPerThread) {
 // puts, fputs, fwrite and putchar text, to stdout and stderr, lands in its own buffer, in writing
 // order with its std::cout and std::cerr text.
 TEST(InstallOutputRouting, CapturesCStdioPerThreadInWritingOrder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "C stdio is routed through fopencookie's streams, which Windows lacks: there it "
+                  "writes to the process's streams uncaptured (runner_services_windows_test)";
+#endif
   if (VESK_PORTABLE_POSIX_BUILD)
     GTEST_SKIP()
         << "the POSIX build without Linux's interfaces routes no C stdio into a case's capture "

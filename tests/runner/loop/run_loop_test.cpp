@@ -1,6 +1,10 @@
 // The run loop on small synthetic catalogues, observed through a recording report writer.
 #include "runner/loop/run_loop.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <pthread.h>
@@ -22,6 +26,7 @@
 #include "runner/clock/manual_clock.hpp"
 #include "runner/internal_failure.hpp"
 #include "runner/loop/case_execution.hpp"
+#include "runner/loop/loop_messages.hpp"
 #include "runner/loop/output_capture.hpp"
 #include "runner/loop/run_loop_system.hpp"
 #include "test_cases.hpp"
@@ -95,23 +100,72 @@ void fails_after_success() {
   pthread_setspecific(key, &value);
 }
 
-// Its system thread name, its stack size and its thread id, on one line.
-void prints_thread_facts() {
+// The calling thread as its system keeps it: its name (Linux keeps 15 bytes of it, Windows the
+// whole of it), its stack and its id.
+#ifdef _WIN32
+constexpr std::size_t kKeptNameBytes = std::string::npos;
+std::string this_thread_name() {
+  using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+  const auto get = reinterpret_cast<GetDescription>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+  PWSTR wide = nullptr;
+  if (get == nullptr || FAILED(get(GetCurrentThread(), &wide))) return {};
+  std::string name;
+  for (const wchar_t* unit = wide; *unit != L'\0'; ++unit) name += static_cast<char>(*unit);
+  LocalFree(wide);
+  return name;
+}
+struct ThreadStack {
+  void* low = nullptr;
+  std::size_t size = 0;
+};
+ThreadStack this_thread_stack() {
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  return {reinterpret_cast<void*>(low), static_cast<std::size_t>(high - low)};
+}
+long this_thread_id() {
+  return static_cast<long>(GetCurrentThreadId());
+}
+constexpr std::size_t kLeastStack = 1;
+#else
+constexpr std::size_t kKeptNameBytes = 15;
+std::string this_thread_name() {
   char name[16] = {};
   pthread_getname_np(pthread_self(), name, sizeof name);
+  return name;
+}
+struct ThreadStack {
+  void* low = nullptr;
+  std::size_t size = 0;
+};
+ThreadStack this_thread_stack() {
   pthread_attr_t attributes;
-  std::size_t stack = 0;
+  ThreadStack stack;
   if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    pthread_attr_getstacksize(&attributes, &stack);
+    pthread_attr_getstack(&attributes, &stack.low, &stack.size);
     pthread_attr_destroy(&attributes);
   }
-  std::cout << name << ' ' << stack << ' ' << gettid() << '\n';
+  return stack;
+}
+long this_thread_id() {
+  return static_cast<long>(gettid());
+}
+const std::size_t kLeastStack = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+#endif
+
+// Its stack size, its thread id and its system thread name (none for a thread unnamed), on one
+// line.
+void prints_thread_facts() {
+  std::cout << this_thread_stack().size << ' ' << this_thread_id() << ' ' << this_thread_name()
+            << '\n';
 }
 
-// Writes its system thread name (its case name, at most 15 bytes) many times to both streams.
+// Writes its system thread name (its case name, as much as the system keeps) many times to both
+// streams.
 void writes_own_name() {
-  char name[16] = {};
-  pthread_getname_np(pthread_self(), name, sizeof name);
+  const std::string name = this_thread_name();
   for (int i = 0; i < 300; ++i) {
     (i % 2 == 0 ? std::cout : std::cerr) << name << '\n';
     if (i % 50 == 0) {
@@ -122,15 +176,15 @@ void writes_own_name() {
 
 // Its system thread name through C stdio to both streams, between iostream writes.
 void writes_own_name_through_stdio() {
-  char name[16] = {};
-  pthread_getname_np(pthread_self(), name, sizeof name);
+  const std::string kept = this_thread_name();
+  const char* const name = kept.c_str();
   for (int i = 0; i < 100; ++i) {
     std::printf("%s printf ", name);
     std::cout << "cout\n";
     std::puts(name);
     std::fprintf(stderr, "%s stderr\n", name);
     std::fputs("fputs ", stdout);
-    std::fwrite(name, 1, std::strlen(name), stdout);
+    std::fwrite(name, 1, kept.size(), stdout);
     std::cerr << '\n';
     if (i % 25 == 0) {
       std::this_thread::yield();
@@ -263,6 +317,28 @@ TEST(RunLoop, ResultOfEveryEnding) {
   }
 }
 
+#ifdef _WIN32
+// ExitThread ends a case's thread where it is, past every frame of the case and of the loop's
+// thread body: the case fails all the same, with its failure report in its output.
+void ends_its_thread_through_the_system() {
+  std::cout << "before\n";
+  ExitThread(0);
+}
+
+TEST(RunLoop, CaseThreadEndedByTheSystemFails) {
+  static const CaseDescriptor cases[] = {
+      test_case("ends_its_thread", &ends_its_thread_through_the_system),
+      test_case("passes", &passes)};
+  RecordingReport report;
+  run(workers(1), cases, report);
+  EXPECT_EQ(report.results(), (std::map<std::string, Kind>{{"ends_its_thread", Kind::Failed},
+                                                           {"passes", Kind::Passed}}));
+  const std::string& output = report.outcome_of("ends_its_thread").output;
+  EXPECT_TRUE(output.starts_with("before\n")) << output;
+  EXPECT_NE(output.find(messages::stop_by_thread_end()), std::string::npos) << output;
+}
+#endif
+
 // ---- output capture ----
 
 const CaseDescriptor kWriters[] = {
@@ -359,6 +435,10 @@ TEST(RunLoop, WithoutCaptureOutputAndReportGoToTheConsole) {
 // Sixteen cases on eight workers write through C stdio and the iostreams in turn: every case's
 // output holds its own text in writing order, and nothing reaches the console.
 TEST(RunLoop, CaptureTakesCStdioInOrderWithTheIostreams) {
+#ifdef _WIN32
+  GTEST_SKIP() << "C stdio is routed through fopencookie's streams, which Windows lacks: there it "
+                  "writes to the process's streams uncaptured (runner_services_windows_test)";
+#endif
   if (VESK_PORTABLE_POSIX_BUILD)
     GTEST_SKIP()
         << "the POSIX build without Linux's interfaces routes no C stdio into a case's capture "
@@ -654,6 +734,8 @@ TEST(RunLoop, ReportedTextIsHandedOverBeforeACaseWritesToTheConsole) {
 
 // ---- processors ----
 
+// On Linux, where a thread starts on its creator's processors (Windows has no such keeping).
+#ifndef _WIN32
 int processors_of_this_thread() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
@@ -675,7 +757,13 @@ void prints_processor_count_after_an_hour() {
   std::cout << processors_of_this_thread();
 }
 
+#endif
+
 TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows thread starts on its process's processors, not on its creator's: "
+                  "the loop keeps no case thread on its own processor there";
+#else
   if (VESK_PORTABLE_POSIX_BUILD)
     GTEST_SKIP()
         << "the POSIX build without Linux's interfaces keeps no thread on a processor (POSIX has "
@@ -711,6 +799,7 @@ TEST(RunLoop, CaseThreadsShareTheLoopsProcessorUntilACaseRunsLong) {
     EXPECT_EQ(spread.outcome_of("long").output, std::to_string(everywhere));
     EXPECT_EQ(processors_of_this_thread(), everywhere);
   }
+#endif
 }
 
 // ---- a long case among short ones ----
@@ -837,7 +926,7 @@ TEST(RunLoop, CaseThreadHasItsNameAndStackSize) {
   static const CaseDescriptor cases[] = {
       test_case("prints_thread_facts_here", &prints_thread_facts),
   };
-  const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  const std::size_t minimum = kLeastStack;
   for (std::size_t requested : {std::size_t{1}, std::size_t{3 * 1024 * 1024 + 5}}) {
     RunLoopConfig config = workers(2);
     config.stack_size = requested;
@@ -847,23 +936,16 @@ TEST(RunLoop, CaseThreadHasItsNameAndStackSize) {
     std::string name;
     std::size_t stack = 0;
     long thread_id = 0;
-    ASSERT_TRUE(facts >> name >> stack >> thread_id);
-    EXPECT_EQ(name, "prints_thread_f");
+    ASSERT_TRUE(facts >> stack >> thread_id >> name);
+    EXPECT_EQ(name, std::string("prints_thread_facts_here").substr(0, kKeptNameBytes));
     EXPECT_GE(stack, std::max(requested, minimum));
-    EXPECT_NE(thread_id, static_cast<long>(gettid()));
+    EXPECT_NE(thread_id, this_thread_id());
   }
 }
 
 // The lowest address of the calling thread's stack.
 void prints_stack_address() {
-  pthread_attr_t attributes;
-  void* address = nullptr;
-  std::size_t size = 0;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    pthread_attr_getstack(&attributes, &address, &size);
-    pthread_attr_destroy(&attributes);
-  }
-  std::cout << address << '\n';
+  std::cout << this_thread_stack().low << '\n';
 }
 
 void prints_stack_address_then_stops() {
@@ -874,6 +956,10 @@ void prints_stack_address_then_stops() {
 // A failing case's thread is joined like a passing one's, so the next case runs on the stack it
 // gave back; a thread left unjoined would keep its stack, and the next case would get another.
 TEST(RunLoop, FailingCaseThreadIsJoinedAndItsStackServesTheNextCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows thread runs on a stack that the system reserves for it: the loop "
+                  "lends no stack there";
+#endif
   static const CaseDescriptor stopping[] = {
       test_case("first", &prints_stack_address_then_stops),
       test_case("next", &prints_stack_address),
@@ -926,11 +1012,10 @@ TEST(RunLoop, ThreadLimitRunsTheCaseOnTheLoopThread) {
                                                            {"stops", Kind::Failed},
                                                            {"fails_after_success", Kind::Passed}}));
   std::istringstream facts(report.outcome_of("prints_thread_facts").output);
-  std::string name;
   std::size_t stack = 0;
   long thread_id = 0;
-  ASSERT_TRUE(facts >> name >> stack >> thread_id);
-  EXPECT_EQ(thread_id, static_cast<long>(gettid()));
+  ASSERT_TRUE(facts >> stack >> thread_id);
+  EXPECT_EQ(thread_id, this_thread_id());
   EXPECT_TRUE(std::regex_match(report.outcome_of("stops").output,
                                report_pattern("stops", "tests\\loop:7:9", "boom")));
   EXPECT_EQ(current_capture(), nullptr) << "the loop thread's capture was not switched off";
@@ -939,6 +1024,10 @@ TEST(RunLoop, ThreadLimitRunsTheCaseOnTheLoopThread) {
 // A lent stack that the thread library finds too small (its thread-local storage grows under a
 // sanitizer) is refused once; from then on the library allocates the case stacks itself.
 TEST(RunLoop, StackRefusedByTheThreadLibraryFallsBackToItsOwn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows thread runs on a stack that the system reserves for it: the loop "
+                  "lends no stack there";
+#endif
   static const CaseDescriptor cases[] = {test_case("first", &passes), test_case("second", &passes),
                                          test_case("third", &passes)};
   std::size_t refused = 0;

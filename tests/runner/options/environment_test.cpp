@@ -1,6 +1,10 @@
 #include "runner/environment.hpp"
 #include "runner/runner_environment.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -10,6 +14,17 @@
 
 namespace vesk::runner {
 namespace {
+
+#ifdef _WIN32
+// The system's variables, which the runner reads on Windows; the C runtime's copy can hold no
+// empty value.
+int setenv(const char* name, const char* value, int /*overwrite*/) {
+  return SetEnvironmentVariableA(name, value) ? 0 : -1;
+}
+int unsetenv(const char* name) {
+  return SetEnvironmentVariableA(name, nullptr) ? 0 : -1;
+}
+#endif
 
 struct ValueRow {
   const char* name;

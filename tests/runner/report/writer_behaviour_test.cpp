@@ -160,6 +160,10 @@ TEST(JunitReport, DocumentValidatesAgainstTheSchema) {
   drive_run(report, scenario);
   ASSERT_EQ(out.text.find('\n'), out.text.size() - 1) << "one line only";
 
+#ifdef _WIN32
+  GTEST_SKIP() << "xmllint, which checks the document against the schema, is a Linux program "
+                  "(the writer's text is the same bytes on every system)";
+#endif
   const TempDir dir;
   const std::string document = dir.path() + "/report.xml";
   std::ofstream(document, std::ios::binary) << out.text;
