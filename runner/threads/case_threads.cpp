@@ -20,13 +20,37 @@ void* normal_end() {
   return const_cast<char*>(&kNormalEnd);
 }
 
+// Frees the job when the loop has let the thread go; otherwise the loop frees it after the join.
+// A destructor, so that it also runs when the thread is ended by pthread_exit or cancellation.
+class EndOfThread {
+ public:
+  explicit EndOfThread(ThreadJob& job) : job_(job) {}
+  ~EndOfThread() {
+    if (job_.hold.exchange(ThreadJob::Hold::kEnded) == ThreadJob::Hold::kLetGo) delete &job_;
+  }
+  EndOfThread(const EndOfThread&) = delete;
+  EndOfThread& operator=(const EndOfThread&) = delete;
+
+ private:
+  ThreadJob& job_;
+};
+
+// Lets the thread of `job` go: it frees the job at its end, or the job is freed here when the
+// thread has ended already.
+void let_go(ThreadJob* job) {
+  if (job != nullptr && job->hold.exchange(ThreadJob::Hold::kLetGo) == ThreadJob::Hold::kEnded) {
+    delete job;
+  }
+}
+
 void* case_thread_main(void* raw_job) {
-  std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
-  name_current_thread(job->name());
+  ThreadJob& job = *static_cast<ThreadJob*>(raw_job);
+  const EndOfThread end(job);
+  name_current_thread(job.name());
   {
     // Lent with its stack; a stack of the thread library's gets one of its own.
-    const ScopedSignalStack signal_stack(job->signal_stack);
-    job->run();
+    const ScopedSignalStack signal_stack(job.signal_stack);
+    job.run();
   }
   return normal_end();
 }
@@ -62,7 +86,7 @@ std::optional<pthread_t> create_thread(std::unique_ptr<ThreadJob>& job,
   if (error != 0) {
     return std::nullopt;
   }
-  job.release();  // owned by the thread from now on
+  job.release();  // freed by CaseThreads or by the thread from now on, see ThreadJob
   return thread;
 }
 
@@ -79,6 +103,7 @@ std::nullopt_t refused(int error) {
 CaseThreads::~CaseThreads() {
   for (const Running& thread : running_) {
     pthread_detach(thread.handle);
+    let_go(thread.job);
   }
 }
 
@@ -87,6 +112,7 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
     locality_.emplace();
   }
   const MonotonicClock::TimePoint now = clock_.now();
+  ThreadJob* const started = job.get();
   int error = 0;
   std::optional<CaseStack> stack = stacks_.lend();
   std::optional<pthread_t> thread;
@@ -109,7 +135,7 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
       return refused(error);
     }
   }
-  running_.push_back(Running{*thread, stack, now + spread_after_});
+  running_.push_back(Running{*thread, stack, now + spread_after_, started});
   return thread;
 }
 
@@ -118,14 +144,18 @@ ThreadEnd CaseThreads::join(pthread_t thread) {
     return pthread_equal(running.handle, thread) != 0;
   });
   std::optional<CaseStack> stack;
+  ThreadJob* job = nullptr;
   if (found != running_.end()) {
     stack = found->stack;
+    job = found->job;
     running_.erase(found);
   }
   void* exit_value = nullptr;
   if (pthread_join(thread, &exit_value) != 0) {
+    let_go(job);
     return ThreadEnd::kNotJoined;  // its stack stays lent
   }
+  delete job;  // on this thread, which allocated it
   if (stack) {
     stacks_.give_back(*stack);
   }
