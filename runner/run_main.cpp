@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <new>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "runner/environment_variables.hpp"
 #include "runner/loop/output_capture.hpp"
+#include "runner/loop/standard_iostreams.hpp"
 #include "runner/process_setup.hpp"
 #include "runner/process_words.hpp"
 #include "runner/runner_entry.hpp"
@@ -20,8 +20,9 @@ namespace {
 // The runner writes its text to the descriptors themselves: what the program wrote before it and
 // what still waits in a stream's buffer goes out first.
 void hand_over_earlier_output() {
-  std::cout.flush();
-  std::clog.flush();
+  const StandardIostreams iostreams = standard_iostreams();
+  if (iostreams.out != nullptr) iostreams.out->flush();
+  if (iostreams.log != nullptr) iostreams.log->flush();
   std::fflush(stdout);
   std::fflush(stderr);
 }

@@ -15,10 +15,10 @@
 
 namespace vesk::runner {
 
-// Everything a case's thread needs, owned by that thread. The thread may outlive the run loop
-// (fail-fast leaves running cases behind), so nothing here points into the loop: the channel
-// is shared, and the descriptor is constant data of the catalogue, which lives for the process,
-// as the clock must.
+// Everything a case's thread needs, held for that thread (see ThreadJob). The thread may outlive
+// the run loop (fail-fast leaves running cases behind), so nothing here points into the loop:
+// the channel is shared, and the descriptor is constant data of the catalogue, which lives for
+// the process, as the clock must.
 struct CaseTask final : ThreadJob {
   explicit CaseTask(const CaseLaunch& launch)
       : number(launch.number),

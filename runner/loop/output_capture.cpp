@@ -1,11 +1,12 @@
 #include "runner/loop/output_capture.hpp"
 
 #include <cstdio>
-#include <iostream>
 #include <mutex>
+#include <optional>
 
 #include "runner/loop/routing_c_stream.hpp"
 #include "runner/loop/routing_streambuf.hpp"
+#include "runner/loop/standard_iostreams.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -21,20 +22,44 @@ void route_c_stream(void (*set)(std::FILE*), std::FILE* routed) {
   }
 }
 
-// The routing buffers of the three standard streams and the routing C streams, over the streams
-// that were in place when it was made (the originals). The iostreams' original buffers write to
-// the original C streams, which the routing C streams write to as well: text of a thread without
-// a capture keeps its order whichever way it was written. Never destroyed: a writer that still
-// holds one of its streams after the removal may write through it at any time.
+// One of the three standard iostreams and its routing buffer, over the buffer that was in place
+// when it was made (its original); nothing for a stream that the program does not have.
+class RoutedIostream {
+ public:
+  explicit RoutedIostream(std::ostream* stream) : stream_(stream) {
+    if (stream_ != nullptr) {
+      original_ = stream_->rdbuf();
+      routing_.emplace(original_);
+    }
+  }
+  bool is_over_the_buffer_in_place() const {
+    return stream_ == nullptr || stream_->rdbuf() == original_;
+  }
+  void put_in_place() {
+    if (stream_ != nullptr) stream_->rdbuf(&*routing_);
+  }
+  void give_back() const {
+    if (stream_ != nullptr) stream_->rdbuf(original_);
+  }
+
+ private:
+  std::ostream* stream_;
+  std::streambuf* original_ = nullptr;
+  std::optional<RoutingStreambuf> routing_;
+};
+
+// The routing of the standard iostreams and the routing C streams, over the streams that were in
+// place when it was made (the originals). The iostreams' original buffers write to the original
+// C streams, which the routing C streams write to as well: text of a thread without a capture
+// keeps its order whichever way it was written. Never destroyed: a writer that still holds one
+// of its streams after the removal may write through it at any time.
 struct StandardStreamRouting {
-  std::streambuf* const original_out = std::cout.rdbuf();
-  std::streambuf* const original_err = std::cerr.rdbuf();
-  std::streambuf* const original_log = std::clog.rdbuf();
+  const StandardIostreams iostreams = standard_iostreams();
+  RoutedIostream out{iostreams.out};
+  RoutedIostream err{iostreams.err};
+  RoutedIostream log{iostreams.log};
   std::FILE* const original_stdout = stdout;
   std::FILE* const original_stderr = stderr;
-  RoutingStreambuf out{original_out};
-  RoutingStreambuf err{original_err};
-  RoutingStreambuf log{original_log};
   // Null when the C library could not open one: that stream stays as it is.
   std::FILE* const routed_stdout = open_routing_c_stream(original_stdout);
   std::FILE* const routed_stderr = open_routing_c_stream(original_stderr);
@@ -43,23 +68,23 @@ struct StandardStreamRouting {
   explicit StandardStreamRouting(StandardStreamRouting* previous) : made_before(previous) {}
 
   bool is_over_the_streams_in_place() const {
-    return original_out == std::cout.rdbuf() && original_err == std::cerr.rdbuf() &&
-           original_log == std::clog.rdbuf() && original_stdout == stdout &&
+    return out.is_over_the_buffer_in_place() && err.is_over_the_buffer_in_place() &&
+           log.is_over_the_buffer_in_place() && original_stdout == stdout &&
            original_stderr == stderr;
   }
 
   void put_in_place() {
-    std::cout.rdbuf(&out);
-    std::cerr.rdbuf(&err);
-    std::clog.rdbuf(&log);
+    out.put_in_place();
+    err.put_in_place();
+    log.put_in_place();
     route_c_stream(&set_c_stdout, routed_stdout);
     route_c_stream(&set_c_stderr, routed_stderr);
   }
 
   void give_back() const {
-    std::cout.rdbuf(original_out);
-    std::cerr.rdbuf(original_err);
-    std::clog.rdbuf(original_log);
+    out.give_back();
+    err.give_back();
+    log.give_back();
     set_c_stdout(original_stdout);
     set_c_stderr(original_stderr);
   }

@@ -4,6 +4,8 @@
 //
 // While the routing is installed, the three standard streams hold a routing buffer in place of
 // their own, and the C streams stdout and stderr are replaced by routing streams of their own.
+// A statically linked program of which no part names std::cout, std::cerr or std::clog has none
+// of them built, and only its C streams are routed (standard_iostreams.hpp).
 // Both look up the calling thread's capture buffer at every write: a thread with a capture
 // appends to it, any other thread writes through to the stream's original. Nothing is swapped
 // while case threads may write: the routing is installed before the first of them starts and

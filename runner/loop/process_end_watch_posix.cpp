@@ -12,7 +12,6 @@
 #include "runner/loop/exit_watch.hpp"
 #include "runner/loop/process_end_report.hpp"
 #include "runner/loop/process_end_watch.hpp"
-#include "runner/threads/signal_stack.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -99,7 +98,6 @@ void end_process_now(int status) noexcept {
 
 struct ProcessEndWatch::Replaced {
   std::array<struct sigaction, kFatalSignals.size()> actions{};
-  ScopedSignalStack main_stack;  // the loop's thread may run a case too
 };
 
 ProcessEndWatch::ProcessEndWatch(const ProcessEndScene& scene) {

@@ -17,6 +17,7 @@
 #include "runner/loop/run_loop_system.hpp"
 #include "runner/loop/running_cases.hpp"
 #include "runner/threads/case_threads.hpp"
+#include "runner/threads/signal_stack.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -158,6 +159,9 @@ class RunLoop {
     }
     if (!thread) {
       report_.flush();  // the loop is busy with the case for as long as it runs
+      // As on a thread of its own, a stack overflow of the case is handled, and reported, on a
+      // signal stack of its own.
+      const ScopedSignalStack signal_stack;
       job->run();
     }
     return thread;

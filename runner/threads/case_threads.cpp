@@ -24,8 +24,8 @@ void* normal_end() {
 // alone are reached by a thread that ends inside `run` without leaving it through its frames,
 // and the job gets its end there. (A key's handler rather than a thread_local object's
 // destructor: on Windows the storage of thread_local objects may be given back before those
-// destructors run.) The job stays with the frames that own it: where the thread's end unwinds
-// them after all, they destroy it; where it jumps past them, it stays allocated, one small
+// destructors run.) Where such an end jumps past the thread's frames, the job is still freed by
+// the loop after the join; a thread that the loop has let go leaves it allocated then, one small
 // object for each thread ended so.
 extern "C" void end_job_inside_run(void* job) {
   // POSIX calls the handler for a value that is set only, but the Windows thread library for a
@@ -61,14 +61,38 @@ class HeldForThreadExit {
   pthread_key_t key_;
 };
 
+// Frees the job when the loop has let the thread go; otherwise the loop frees it after the join.
+// A destructor, so that it also runs when the thread is ended by pthread_exit or cancellation.
+class EndOfThread {
+ public:
+  explicit EndOfThread(ThreadJob& job) : job_(job) {}
+  ~EndOfThread() {
+    if (job_.hold.exchange(ThreadJob::Hold::kEnded) == ThreadJob::Hold::kLetGo) delete &job_;
+  }
+  EndOfThread(const EndOfThread&) = delete;
+  EndOfThread& operator=(const EndOfThread&) = delete;
+
+ private:
+  ThreadJob& job_;
+};
+
+// Lets the thread of `job` go: it frees the job at its end, or the job is freed here when the
+// thread has ended already.
+void let_go(ThreadJob* job) {
+  if (job != nullptr && job->hold.exchange(ThreadJob::Hold::kLetGo) == ThreadJob::Hold::kEnded) {
+    delete job;
+  }
+}
+
 void* case_thread_main(void* raw_job) {
-  std::unique_ptr<ThreadJob> job(static_cast<ThreadJob*>(raw_job));
-  name_current_thread(job->name());
+  ThreadJob& job = *static_cast<ThreadJob*>(raw_job);
+  const EndOfThread end(job);
+  name_current_thread(job.name());
   {
     // Lent with its stack; a stack of the thread library's gets one of its own.
-    const ScopedSignalStack signal_stack(job->signal_stack);
-    const HeldForThreadExit held(*job);
-    job->run();
+    const ScopedSignalStack signal_stack(job.signal_stack);
+    const HeldForThreadExit held(job);
+    job.run();
   }
   return normal_end();
 }
@@ -105,7 +129,7 @@ std::optional<pthread_t> create_thread(std::unique_ptr<ThreadJob>& job,
   if (error != 0) {
     return std::nullopt;
   }
-  job.release();  // owned by the thread from now on
+  job.release();  // freed by CaseThreads or by the thread from now on, see ThreadJob
   return thread;
 }
 
@@ -122,6 +146,7 @@ std::nullopt_t refused(int error) {
 CaseThreads::~CaseThreads() {
   for (const Running& thread : running_) {
     pthread_detach(thread.handle);
+    let_go(thread.job);
   }
 }
 
@@ -130,6 +155,7 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
     locality_.emplace();
   }
   const MonotonicClock::TimePoint now = clock_.now();
+  ThreadJob* const started = job.get();
   int error = 0;
   std::optional<CaseStack> stack = stacks_.lend();
   std::optional<pthread_t> thread;
@@ -152,7 +178,7 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
       return refused(error);
     }
   }
-  running_.push_back(Running{*thread, stack, now + spread_after_});
+  running_.push_back(Running{*thread, stack, now + spread_after_, started});
   return thread;
 }
 
@@ -161,14 +187,18 @@ ThreadEnd CaseThreads::join(pthread_t thread) {
     return pthread_equal(running.handle, thread) != 0;
   });
   std::optional<CaseStack> stack;
+  ThreadJob* job = nullptr;
   if (found != running_.end()) {
     stack = found->stack;
+    job = found->job;
     running_.erase(found);
   }
   void* exit_value = nullptr;
   if (pthread_join(thread, &exit_value) != 0) {
+    let_go(job);
     return ThreadEnd::kNotJoined;  // its stack stays lent
   }
+  delete job;  // on this thread, which allocated it
   if (stack) {
     stacks_.give_back(*stack);
   }

@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -25,7 +26,9 @@ namespace vesk::runner {
 using ThreadCreator =
     std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>;
 
-// What a case thread runs. The thread owns it once started, and may outlive the run loop.
+// What a case thread runs. Once started, it is freed by the loop's thread after the join, or, for
+// a thread that the loop lets go (it may outlive the run loop), by the case thread when it ends:
+// a thread that frees nothing and allocates nothing never makes a malloc arena of its own.
 class ThreadJob {
  public:
   virtual ~ThreadJob() = default;
@@ -42,6 +45,11 @@ class ThreadJob {
   // Set by CaseThreads when the thread's stack comes with a signal stack: the thread handles
   // signals there while `run` runs (on a stack of its own otherwise).
   SignalStack signal_stack;
+
+  // Who frees the job once its thread has started: whichever of the thread's end and the loop's
+  // letting go comes second (CaseThreads).
+  enum class Hold { kRunning, kEnded, kLetGo };
+  std::atomic<Hold> hold{Hold::kRunning};
 };
 
 enum class ThreadEnd {
@@ -68,8 +76,8 @@ class CaseThreads {
   CaseThreads(const CaseThreads&) = delete;
   CaseThreads& operator=(const CaseThreads&) = delete;
 
-  // Starts `job` on a new thread that takes ownership of it: on a lent stack, else on a stack
-  // of the configured size that the thread library allocates. Absent when the system refuses
+  // Starts `job` on a new thread, which takes it over: on a lent stack, else on a stack of the
+  // configured size that the thread library allocates. Absent when the system refuses
   // the thread for a lack of resources (EAGAIN, a thread limit): `job` stays with the caller,
   // who runs it on its own thread. Any other refusal throws std::system_error with the
   // system's error.
@@ -95,6 +103,7 @@ class CaseThreads {
     pthread_t handle{};
     std::optional<CaseStack> stack;
     MonotonicClock::TimePoint spread_due;
+    ThreadJob* job = nullptr;  // freed here after the join, see ThreadJob
   };
 
   std::size_t stack_size_;

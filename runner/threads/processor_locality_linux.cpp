@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <charconv>
@@ -37,6 +38,16 @@ bool spread_listed_threads(const cpu_set_t& allowed, const cpu_set_t& here) {
     }
   }
   return true;
+}
+
+// Whether the calling thread is the only one of the process, told by the link count of the
+// process's list of threads (two, and one for each thread): a single system call where a listing
+// takes six and more. False when the system does not tell, and while a thread that has just been
+// joined is still on its way out; the listing then decides. No thread can appear meanwhile: only
+// a thread of the process could start it.
+bool only_thread() {
+  struct stat status {};
+  return ::stat("/proc/self/task", &status) == 0 && status.st_nlink == 3;
 }
 
 }  // namespace
@@ -80,7 +91,9 @@ void ProcessorLocality::spread(std::span<const pthread_t> threads) {
   }
   // Refusals change nothing that matters: a thread keeps running, only on one processor.
   const cpu_set_t& allowed = processors_->allowed;
-  if (!spread_listed_threads(allowed, processors_->here)) {
+  if (only_thread()) {
+    sched_setaffinity(0, sizeof allowed, &allowed);
+  } else if (!spread_listed_threads(allowed, processors_->here)) {
     sched_setaffinity(0, sizeof allowed, &allowed);
     for (const pthread_t thread : threads) {
       pthread_setaffinity_np(thread, sizeof allowed, &allowed);

@@ -2,8 +2,13 @@
 // tests/common).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "report_fixture.hpp"
 #include "runner/report/report_text.hpp"
@@ -39,6 +44,37 @@ TEST(ReportText, TimeFormats) {
     EXPECT_EQ(format_case_time(row.time), row.case_time) << row.name;
     EXPECT_EQ(format_run_time(row.time), row.run_time) << row.name;
     EXPECT_EQ(format_decimal_seconds(row.time), row.decimal) << row.name;
+  }
+}
+
+// The times are printed without printf; these are what printf makes of the same double.
+std::string printf_seconds(nanoseconds time, int places) {
+  const auto whole = std::chrono::duration_cast<std::chrono::seconds>(time);
+  const double seconds =
+      static_cast<double>(whole.count()) + static_cast<double>((time - whole).count()) / 1e9;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*fs", places, seconds);
+  return buffer;
+}
+
+TEST(ReportText, TimesRoundAsPrintfRounds) {
+  std::vector<nanoseconds> times;
+  // Around every halfway point of both formats over the first seconds, where a rounding that
+  // differs shows first, and then over far longer runs.
+  for (std::int64_t at = 0; at <= 3'000'000'000; at += 500'000) {
+    for (const std::int64_t near : {-1, 0, 1})
+      times.emplace_back(std::max<std::int64_t>(at + near, 0));
+  }
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 100'000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    times.emplace_back(static_cast<std::int64_t>(state >> (1 + (i % 40))));
+  }
+  times.emplace_back(std::numeric_limits<std::int64_t>::max());
+  times.emplace_back(-1'500'000);  // a clock that went back
+  for (const nanoseconds time : times) {
+    ASSERT_EQ(format_case_time(time), printf_seconds(time, 3)) << time.count();
+    ASSERT_EQ(format_run_time(time), printf_seconds(time, 2)) << time.count();
   }
 }
 
