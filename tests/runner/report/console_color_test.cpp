@@ -172,6 +172,13 @@ TEST(ConsoleColor, ChoiceOfThePalette) {
   const FoundConsole console{std::make_shared<MarkingConsole>(screen), 0x1e};
   const ColorPalette console_palette(console.screen, 0x1e);
   enum class Kind { None, Console, Escapes };
+  // xterm's description comes from the system's database, which Windows does not have: there the
+  // console colours.
+#ifdef _WIN32
+  constexpr Kind kXterm = Kind::Console;
+#else
+  constexpr Kind kXterm = Kind::Escapes;
+#endif
   struct Row {
     const char* name;
     ColorChoice choice;
@@ -226,7 +233,7 @@ TEST(ConsoleColor, ChoiceOfThePalette) {
        true,
        {{"TERM", "xterm"}, {"HOME", "/nonexistent"}},
        true,
-       Kind::Escapes},
+       kXterm},
       {"unknown TERM under mintty, a console",
        ColorChoice::Auto,
        true,

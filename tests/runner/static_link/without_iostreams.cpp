@@ -12,6 +12,8 @@ int main() {
     std::fputs("a standard iostream is linked in although nothing names it\n", stderr);
     return 1;
   }
+  // The POSIX build without Linux's interfaces routes no C stdio at all.
+  if (VESK_PORTABLE_POSIX_BUILD) return 0;
   std::FILE* const console = stdout;
   vesk::runner::install_output_routing();
   std::string captured;
