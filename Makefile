@@ -39,7 +39,7 @@ package: release
 TEST_STAGES := test-asan test-tsan test-fuzz test-release test-examples test-bazel test-package \
 	test-reproducible test-windows test-portable
 SKIP_REPORTS := build/test/ctest-junit.xml build/tsan/ctest-junit.xml build/windows/ctest-junit.xml \
-	build/portable/ctest-junit.xml
+	build/portable/ctest-junit.xml build/static-link/ctest-junit.xml
 
 test: deps $(TEST_STAGES)
 	@scripts/skipped-tests.sh $(SKIP_REPORTS)
@@ -67,11 +67,19 @@ test-tsan:
 test-fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
 
-# What `make run` builds, with every case run once more (release builds see other warnings), and
-# `make run` redirected to a file, which must hold cli_parse's report alone.
+# What `make run` builds, with every case run once more (release builds see other warnings),
+# `make run` redirected to a file, which must hold cli_parse's report alone, and the capture
+# tests in a release executable linked statically as cli_parse is.
 test-release:
 	$(MAKE) run ARGS='-q'
 	tests/make_run/check.sh
+	@# The capture of the standard iostreams in a statically linked release executable, as
+	@# cli_parse is linked (tests/runner/static_link): only a build without sanitizers has it.
+	cmake -S . -B build/static-link -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/static-link -j $(JOBS) \
+	  --target runner_static_capture_tests runner_static_without_iostreams
+	ctest --test-dir build/static-link --output-on-failure -j $(JOBS) -R '^runner_static\.' \
+	  --output-junit $(CURDIR)/build/static-link/ctest-junit.xml
 
 # Both examples of examples/ against the release build installed into a temporary prefix, and
 # as a subproject of this tree.
