@@ -145,7 +145,7 @@ ColorSource color_source(const TerminalVariables& terminal, bool description_fou
     if (description_found) return ColorSource::TerminalDescription;
     if (terminal.msyscon == "mintty.exe") return ColorSource::BuiltinDescription;
   }
-  return stdout_is_console ? ColorSource::ConsoleAttributes : ColorSource::None;
+  return stdout_is_console ? ColorSource::Console : ColorSource::None;
 }
 
 ColorPalette palette_for_terminal(const TerminalVariables& terminal,
@@ -160,7 +160,7 @@ ColorPalette palette_for_terminal(const TerminalVariables& terminal,
     }
     case ColorSource::BuiltinDescription:
       return builtin_mintty_palette();
-    case ColorSource::ConsoleAttributes:
+    case ColorSource::Console:
       return ColorPalette(console->screen, console->start_attributes);
     case ColorSource::None:
       break;

@@ -69,7 +69,7 @@ enum class ColorSource : std::uint8_t {
   None,                 // no colour is written
   TerminalDescription,  // the description of TERM's terminal in the terminfo database
   BuiltinDescription,   // the built-in eight-colour one
-  ConsoleAttributes,    // the text attributes of standard output's console
+  Console,              // the text attributes of standard output's console
 };
 
 // TERM's description when TERM names a terminal whose description is found

@@ -9,8 +9,8 @@ namespace vesk::runner {
 
 std::size_t signal_stack_size() {
   constexpr std::size_t kAtLeast = 64 * 1024;
-  // A constant on some systems, a call of sysconf on others (glibc).
-  const long system = static_cast<long>(SIGSTKSZ);
+  // A constant on some systems, a call of sysconf on others (glibc): of whichever type it has.
+  const auto system = SIGSTKSZ;
   return std::max(kAtLeast, system > 0 ? static_cast<std::size_t>(system) : 0);
 }
 
