@@ -98,23 +98,25 @@ test-windows: export WINEPREFIX = $(CURDIR)/build/windows/wine-prefix
 test-windows: release
 	cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVESK_INSTALL=OFF
-	@# Wine's first start makes its prefix (some seconds), before the build lists the tests.
-	wineboot --init >/dev/null 2>&1
-	cmake --build build/windows -j $(JOBS) \
-	  --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
-	  parse_cli_test runner_services_windows_test runner_console_windows_test runner_options_test \
-	  runner_report_test runner_loop_tests runner_entry_test runner_engine_test \
-	  runner_isolation_test misbehaving_windows_cases
-	@# The reports of cases that end the process, from a Debug build too, whose report takes the
-	@# most stack after a stack overflow.
 	cmake -S . -B build/windows-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVESK_INSTALL=OFF
-	cmake --build build/windows-debug -j $(JOBS) --target misbehaving_windows_cases
-	@# Wine's server outlives the programs it ran: it is ended with the tests, passed or not.
-	status=0; \
-	ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
-	  --output-junit $(CURDIR)/build/windows/ctest-junit.xml && \
-	tests/windows/run.sh build/release build/windows build/windows-debug || status=$$?; \
+	@# Wine's server runs from before the first program the build starts under Wine until the tests
+	@# end, and is ended then, passed or not: left to itself it ends as soon as its last program
+	@# does, and a program that starts in that moment finds it gone ("Connection reset by peer").
+	@# Wine's first start makes its prefix (some seconds), before the build lists the tests. The
+	@# Debug build gives the reports of cases that end the process, after a stack overflow too,
+	@# with the most stack taken.
+	mkdir -p "$$WINEPREFIX"; wineserver -k 2>/dev/null; wineserver -p; status=0; \
+	{ wineboot --init >/dev/null 2>&1 && \
+	  cmake --build build/windows -j $(JOBS) \
+	    --target cli_parse vesk-parse vesk-grammar common_test text_form_test engine_test \
+	    parse_cli_test runner_services_windows_test runner_console_windows_test runner_options_test \
+	    runner_report_test runner_loop_tests runner_entry_test runner_engine_test \
+	    runner_isolation_test misbehaving_windows_cases && \
+	  cmake --build build/windows-debug -j $(JOBS) --target misbehaving_windows_cases && \
+	  ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
+	    --output-junit $(CURDIR)/build/windows/ctest-junit.xml && \
+	  tests/windows/run.sh build/release build/windows build/windows-debug; } || status=$$?; \
 	wineserver -k 2>/dev/null || true; exit $$status
 
 # The POSIX build without Linux's interfaces (VESK_PORTABLE_POSIX), which a BSD or macOS build
