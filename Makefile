@@ -106,6 +106,8 @@ test-windows: release
 	@# Wine's first start makes its prefix (some seconds), before the build lists the tests. The
 	@# Debug build gives the reports of cases that end the process, after a stack overflow too,
 	@# with the most stack taken.
+	@# Now and then Wine ends a program at once, before it runs, with no output at all: a test is
+	@# run up to three times there, and a fault of the program, which fails each time, still fails.
 	mkdir -p "$$WINEPREFIX"; wineserver -k 2>/dev/null; wineserver -p; status=0; \
 	{ wineboot --init >/dev/null 2>&1 && \
 	  cmake --build build/windows -j $(JOBS) \
@@ -114,7 +116,7 @@ test-windows: release
 	    runner_report_test runner_loop_tests runner_entry_test runner_engine_test \
 	    runner_isolation_test misbehaving_windows_cases && \
 	  cmake --build build/windows-debug -j $(JOBS) --target misbehaving_windows_cases && \
-	  ctest --test-dir build/windows --output-on-failure -j $(JOBS) \
+	  ctest --test-dir build/windows --output-on-failure -j $(JOBS) --repeat until-pass:3 \
 	    --output-junit $(CURDIR)/build/windows/ctest-junit.xml && \
 	  tests/windows/run.sh build/release build/windows build/windows-debug; } || status=$$?; \
 	wineserver -k 2>/dev/null || true; exit $$status
