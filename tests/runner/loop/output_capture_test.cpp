@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "c_stdio_routing.hpp"
 #include "runner/loop/routing_streambuf.hpp"
 
 namespace vesk::runner {
@@ -134,14 +135,7 @@ TEST(InstallOutputRouting, CapturesTheStandardStreamsPerThread) {
 // puts, fputs, fwrite and putchar text, to stdout and stderr, lands in its own buffer, in writing
 // order with its std::cout and std::cerr text.
 TEST(InstallOutputRouting, CapturesCStdioPerThreadInWritingOrder) {
-#ifdef _WIN32
-  GTEST_SKIP() << "C stdio is routed through fopencookie's streams, which Windows lacks: there it "
-                  "writes to the process's streams uncaptured (runner_services_windows_test)";
-#endif
-  if (VESK_PORTABLE_POSIX_BUILD)
-    GTEST_SKIP()
-        << "the POSIX build without Linux's interfaces routes no C stdio into a case's capture "
-           "(POSIX has no stream whose writes the program handles, as fopencookie makes)";
+  if (!kCStdioNotRouted.empty()) GTEST_SKIP() << kCStdioNotRouted;
   install_output_routing();
   constexpr int kRounds = 200;
   const std::vector<std::string> captures = captured_by_threads(4, kRounds, [](int t) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "c_stdio_routing.hpp"
 #include "recording_report.hpp"
 #include "runner/clock/manual_clock.hpp"
 #include "runner/internal_failure.hpp"
@@ -435,14 +436,7 @@ TEST(RunLoop, WithoutCaptureOutputAndReportGoToTheConsole) {
 // Sixteen cases on eight workers write through C stdio and the iostreams in turn: every case's
 // output holds its own text in writing order, and nothing reaches the console.
 TEST(RunLoop, CaptureTakesCStdioInOrderWithTheIostreams) {
-#ifdef _WIN32
-  GTEST_SKIP() << "C stdio is routed through fopencookie's streams, which Windows lacks: there it "
-                  "writes to the process's streams uncaptured (runner_services_windows_test)";
-#endif
-  if (VESK_PORTABLE_POSIX_BUILD)
-    GTEST_SKIP()
-        << "the POSIX build without Linux's interfaces routes no C stdio into a case's capture "
-           "(POSIX has no stream whose writes the program handles, as fopencookie makes)";
+  if (!kCStdioNotRouted.empty()) GTEST_SKIP() << kCStdioNotRouted;
   static const NumberedCases writers("stdio_", 16, &writes_own_name_through_stdio);
   RecordingReport report;
   ::testing::internal::CaptureStdout();
