@@ -11,7 +11,8 @@
 //     return vesk::runner::run_main(argc, argv, cases);
 //   }
 //
-// The program's `--help` lists the options; cases are matched and reported by name.
+// The program's `--help` lists the options; cases are matched and reported by name. A main that
+// does nothing after the run may call run_main_and_exit instead, which ends a little sooner.
 #pragma once
 
 #include <span>
@@ -52,6 +53,15 @@ namespace vesk::runner {
 // status (std::_Exit, after flushing C streams), instead of returning into a program whose
 // objects those cases may still use.
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue);
+
+// Does what `std::exit(run_main(argc, argv, catalogue))` does: the same output, files and exit
+// status, and the program's exit handlers and static destructors run, after C streams are
+// flushed. For a main that ends with the run: what the process's end gives back anyway, the
+// run leaves to it (the stacks of the case threads stay mapped, and on Linux the program's
+// exit handlers run on the one processor that the run kept its thread on, when it kept it on
+// one).
+[[noreturn]] void run_main_and_exit(int argc, char** argv,
+                                    std::span<const CaseDescriptor> catalogue);
 
 }  // namespace vesk::runner
 #pragma GCC visibility pop
