@@ -186,7 +186,7 @@ int options_then_cases(std::span<const std::string> argv, const RunnerEnvironmen
   const auto& configured = std::get<ConfiguredRun>(parsed);
   if (env.isolated_case) {
     const ChildRun child =
-        run_isolated_child(*env.isolated_case, configured.options, env, catalogue);
+        run_isolated_child(*env.isolated_case, configured.options, env, catalogue, after);
     return child.error ? error_line(io, *child.error) : child.status;
   }
   if (configured.warn_logfile_deprecated) tell(io, messages::logfile_deprecated_warning());
