@@ -55,11 +55,11 @@ namespace vesk::runner {
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue);
 
 // Does what `std::exit(run_main(argc, argv, catalogue))` does: the same output, files and exit
-// status, and the program's exit handlers and static destructors run, after C streams are
-// flushed. For a main that ends with the run: what the process's end gives back anyway, the
-// run leaves to it (the stacks of the case threads stay mapped, and on Linux the program's
-// exit handlers run on the one processor that the run kept its thread on, when it kept it on
-// one).
+// status, and the program's exit handlers and static destructors run, after which C streams are
+// flushed. For a main that ends with the run: what the process's end gives back anyway, the run
+// leaves to it. The stacks of the case threads stay mapped, and on Linux, where the run keeps its
+// thread on one processor while the cases are short, the thread stays there: the exit handlers
+// run on that processor, as do threads and processes that they start.
 [[noreturn]] void run_main_and_exit(int argc, char** argv,
                                     std::span<const CaseDescriptor> catalogue);
 
