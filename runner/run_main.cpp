@@ -43,7 +43,7 @@ std::optional<std::string> argument_vector_fault(int argc, char** argv) {
 }
 
 RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> catalogue,
-                         const ProcessStreams& io) {
+                         const ProcessStreams& io, AfterRun after) {
   if (const auto fault = argument_vector_fault(argc, argv))
     return {.status = error_line(io, *fault)};
   const std::vector<std::string> args = command_words(argc, argv);
@@ -51,12 +51,12 @@ RunnerExit run_arguments(int argc, char** argv, std::span<const CaseDescriptor> 
   // A child process that runs one case for a run in isolation: the processes that the case
   // starts are none of the run's.
   if (env.isolated_case) forget_variable(variables::kIsolatedCase);
-  return run_runner(args, env, catalogue, io);
+  return run_runner(args, env, catalogue, io, after);
 }
 
-}  // namespace
-
-int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
+// The work of run_main; `after` tells what follows the run.
+int run_command_line(int argc, char** argv, std::span<const CaseDescriptor> catalogue,
+                     AfterRun after) {
   hand_over_earlier_output();
   report_write_signals_as_errors();
   ProcessStreams io;
@@ -65,7 +65,7 @@ int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
   // Running out of memory is all that can still be thrown here: the runner catches its own
   // errors, and the vector is taken in only once every entry is known to be there.
   try {
-    exit = run_arguments(argc, argv, catalogue, io);
+    exit = run_arguments(argc, argv, catalogue, io, after);
   } catch (const std::bad_alloc&) {  // taking in the arguments and the environment
     exit.status = out_of_memory(io);
   }
@@ -78,6 +78,16 @@ int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
   }
   remove_output_routing();
   return exit.status;
+}
+
+}  // namespace
+
+int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
+  return run_command_line(argc, argv, catalogue, AfterRun::kProgramGoesOn);
+}
+
+void run_main_and_exit(int argc, char** argv, std::span<const CaseDescriptor> catalogue) {
+  std::exit(run_command_line(argc, argv, catalogue, AfterRun::kProcessEnds));
 }
 
 }  // namespace vesk::runner

@@ -112,6 +112,7 @@ struct Invocation {
   const RunnerEnvironment& env;
   std::span<const CaseDescriptor> catalogue;
   const ProcessStreams& io;
+  AfterRun after;
 };
 
 int run_cases(const RunOptions& options, const Selection& selection, const Invocation& call,
@@ -137,6 +138,7 @@ int run_cases(const RunOptions& options, const Selection& selection, const Invoc
   config.seed = seed_in_effect(options, std::chrono::system_clock::now());
   config.stack_size = stack_size_from_variable(env.settings.min_stack);
   config.cases_left_running = &cases_left_running;
+  config.after_run = call.after;
   config.process_end =
       ProcessEndScene{.stdout_fd = io.stdout_fd, .stderr_fd = io.stderr_fd, .console = &out};
   std::optional<IsolatedLauncher> isolated;
@@ -164,7 +166,7 @@ int run_cases(const RunOptions& options, const Selection& selection, const Invoc
 
 int options_then_cases(std::span<const std::string> argv, const RunnerEnvironment& env,
                        std::span<const CaseDescriptor> catalogue, const ProcessStreams& io,
-                       bool& cases_left_running) {
+                       AfterRun after, bool& cases_left_running) {
   if (const auto fault = catalogue_fault(catalogue)) return error_line(io, *fault);
   auto parsed = parse_run_options(argv, env.settings);
   if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
@@ -184,7 +186,7 @@ int options_then_cases(std::span<const std::string> argv, const RunnerEnvironmen
   const auto& configured = std::get<ConfiguredRun>(parsed);
   if (env.isolated_case) {
     const ChildRun child =
-        run_isolated_child(*env.isolated_case, configured.options, env, catalogue);
+        run_isolated_child(*env.isolated_case, configured.options, env, catalogue, after);
     return child.error ? error_line(io, *child.error) : child.status;
   }
   if (configured.warn_logfile_deprecated) tell(io, messages::logfile_deprecated_warning());
@@ -206,7 +208,7 @@ int options_then_cases(std::span<const std::string> argv, const RunnerEnvironmen
   DeferredOutput out(standard_output);
   try {
     return options.list ? list_cases(options, selection, io, out)
-                        : run_cases(options, selection, Invocation{argv, env, catalogue, io},
+                        : run_cases(options, selection, Invocation{argv, env, catalogue, io, after},
                                     engine, out, cases_left_running);
   } catch (const OutputError& error) {
     return io_error(io, error);
@@ -220,10 +222,11 @@ int options_then_cases(std::span<const std::string> argv, const RunnerEnvironmen
 }  // namespace
 
 RunnerExit run_runner(std::span<const std::string> argv, const RunnerEnvironment& env,
-                      std::span<const CaseDescriptor> catalogue, const ProcessStreams& io) {
+                      std::span<const CaseDescriptor> catalogue, const ProcessStreams& io,
+                      AfterRun after) {
   RunnerExit exit;
   try {
-    exit.status = options_then_cases(argv, env, catalogue, io, exit.cases_left_running);
+    exit.status = options_then_cases(argv, env, catalogue, io, after, exit.cases_left_running);
   } catch (const std::bad_alloc&) {
     exit.status = out_of_memory(io);
   }

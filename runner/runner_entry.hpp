@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runner/runner_environment.hpp"
+#include "runner/threads/after_run.hpp"
 #include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
@@ -28,8 +29,10 @@ struct RunnerExit {
 // Parses the options, then prints the help, an error, a listing or the run's report.
 // Memory that runs out on the runner's own thread ends the run as well: one error line on
 // standard error and status 101 (a case that runs out of memory fails, as with any exception).
+// `after` tells what follows a run of the cases (see AfterRun).
 RunnerExit run_runner(std::span<const std::string> argv, const RunnerEnvironment& env,
-                      std::span<const CaseDescriptor> catalogue, const ProcessStreams& io);
+                      std::span<const CaseDescriptor> catalogue, const ProcessStreams& io,
+                      AfterRun after = AfterRun::kProgramGoesOn);
 
 // Writes "error: " + `message` as one line to standard error and returns the exit status of a
 // refusal, 101.

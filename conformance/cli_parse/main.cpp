@@ -3,5 +3,5 @@
 #include "vesk/case_runner.hpp"
 
 int main(int argc, char** argv) {
-  return vesk::runner::run_main(argc, argv, vesk::conformance::cli_parse_catalogue());
+  vesk::runner::run_main_and_exit(argc, argv, vesk::conformance::cli_parse_catalogue());
 }

@@ -45,8 +45,8 @@ class RecordReport final : public RunReport {
 }  // namespace
 
 ChildRun run_isolated_child(std::string_view request_value, const RunOptions& options,
-                            const RunnerEnvironment& env,
-                            std::span<const CaseDescriptor> catalogue) {
+                            const RunnerEnvironment& env, std::span<const CaseDescriptor> catalogue,
+                            AfterRun after) {
   const std::optional<IsolatedCaseRequest> request = decode_isolated_case_request(request_value);
   const std::optional<int> record_fd = request && request->index < catalogue.size() &&
                                                catalogue[request->index].name == request->name
@@ -65,6 +65,7 @@ ChildRun run_isolated_child(std::string_view request_value, const RunOptions& op
   config.capture = false;
   config.time_options = options.time_options;
   config.stack_size = stack_size_from_variable(env.settings.min_stack);
+  config.after_run = after;
   RecordReport report(*record_fd, request->hint_offered);
   execute_run(config, std::span(&selected, 1), 0, report);
   return {};

@@ -10,6 +10,7 @@
 
 #include "runner/run_options.hpp"
 #include "runner/runner_environment.hpp"
+#include "runner/threads/after_run.hpp"
 #include "vesk/case_runner/case_model.hpp"
 
 namespace vesk::runner {
@@ -21,9 +22,9 @@ struct ChildRun {
 };
 
 // Runs the case that `request` (the private variable's value) names, with `options` as the run
-// parsed them from the same command line.
+// parsed them from the same command line; `after` tells what follows (see AfterRun).
 ChildRun run_isolated_child(std::string_view request, const RunOptions& options,
-                            const RunnerEnvironment& env,
-                            std::span<const CaseDescriptor> catalogue);
+                            const RunnerEnvironment& env, std::span<const CaseDescriptor> catalogue,
+                            AfterRun after = AfterRun::kProgramGoesOn);
 
 }  // namespace vesk::runner

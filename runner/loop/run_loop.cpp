@@ -45,7 +45,8 @@ class RunLoop {
         board_(board),
         places_(selection.size()) {
     if (config.run_cases) {
-      threads_.emplace(config.stack_size, config.spread_after, system.create_thread, clock_);
+      threads_.emplace(config.stack_size, config.spread_after, system.create_thread, clock_,
+                       config.after_run);
     }
   }
 

@@ -13,6 +13,7 @@
 #include "runner/options/select_cases.hpp"
 #include "runner/report/run_report.hpp"
 #include "runner/run_options.hpp"
+#include "runner/threads/after_run.hpp"
 
 namespace vesk::runner {
 
@@ -39,6 +40,8 @@ struct RunLoopConfig {
   std::optional<ProcessEndScene> process_end;
   // What starts each case; null runs every case's entry on its thread in this process.
   CaseLauncher* launcher = nullptr;
+  // Whether the run gives back at its end what the process's end would (see AfterRun).
+  AfterRun after_run = AfterRun::kProgramGoesOn;
 };
 
 // `workers` is the most cases that run at once. While the case threads share the loop's

@@ -24,10 +24,16 @@ std::size_t thread_stack_size(std::size_t requested) {
 
 // The signal stack is rounded to whole pages as a stack is, so that the guard page above it lies
 // on a page of its own.
-CaseStacks::CaseStacks(std::size_t size)
-    : size_(size), guard_(page_size()), signal_size_(thread_stack_size(signal_stack_size())) {}
+CaseStacks::CaseStacks(std::size_t size, AfterRun after)
+    : size_(size),
+      guard_(page_size()),
+      signal_size_(thread_stack_size(signal_stack_size())),
+      after_(after) {}
 
 CaseStacks::~CaseStacks() {
+  if (after_ == AfterRun::kProcessEnds) {
+    return;
+  }
   for (const CaseStack& stack : free_) {
     unmap_stack_pages(static_cast<char*>(stack.signal_stack.base) - guard_, mapping_size());
   }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "runner/threads/after_run.hpp"
 #include "runner/threads/signal_stack.hpp"
 
 namespace vesk::runner {
@@ -28,9 +29,10 @@ std::size_t thread_stack_size(std::size_t requested);
 class CaseStacks {
  public:
   // `size`: the usable bytes of each stack, a whole number of pages.
-  explicit CaseStacks(std::size_t size);
-  // Unmaps the stacks that were given back. A stack still lent belongs to a thread that the loop
-  // left running (fail-fast); it stays mapped until the process ends.
+  explicit CaseStacks(std::size_t size, AfterRun after = AfterRun::kProgramGoesOn);
+  // Unmaps the stacks that were given back, unless the process ends after the run (its end
+  // unmaps them). A stack still lent belongs to a thread that the loop left running
+  // (fail-fast); it stays mapped until the process ends.
   ~CaseStacks();
   CaseStacks(const CaseStacks&) = delete;
   CaseStacks& operator=(const CaseStacks&) = delete;
@@ -49,6 +51,7 @@ class CaseStacks {
   std::size_t size_;
   std::size_t guard_;
   std::size_t signal_size_;
+  AfterRun after_;
   bool lending_ = true;
   std::size_t mapped_ = 0;
   std::vector<CaseStack> free_;

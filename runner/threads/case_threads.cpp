@@ -152,7 +152,7 @@ CaseThreads::~CaseThreads() {
 
 std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
   if (!locality_) {
-    locality_.emplace();
+    locality_.emplace(after_);
   }
   const MonotonicClock::TimePoint now = clock_.now();
   ThreadJob* const started = job.get();

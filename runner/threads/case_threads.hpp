@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runner/clock/monotonic_clock.hpp"
+#include "runner/threads/after_run.hpp"
 #include "runner/threads/case_stacks.hpp"
 #include "runner/threads/processor_locality.hpp"
 
@@ -61,14 +62,17 @@ enum class ThreadEnd {
 class CaseThreads {
  public:
   // `stack_size`: the bytes asked for each stack. Threads stay on the loop's processor until
-  // one of them has run `spread_after` by `clock`.
+  // one of them has run `spread_after` by `clock`. `after` tells whether the stacks and the
+  // processors are given back at the end (see CaseStacks and ProcessorLocality).
   CaseThreads(std::size_t stack_size, std::chrono::nanoseconds spread_after,
-              const ThreadCreator& create, const MonotonicClock& clock)
+              const ThreadCreator& create, const MonotonicClock& clock,
+              AfterRun after = AfterRun::kProgramGoesOn)
       : stack_size_(stack_size),
         spread_after_(spread_after),
         create_(create),
         clock_(clock),
-        stacks_(thread_stack_size(stack_size)) {}
+        after_(after),
+        stacks_(thread_stack_size(stack_size), after) {}
   // Threads not joined (the run ended early: fail-fast, an output error, a failed start) are
   // detached: they finish on their own, holding only what they own (their lent stacks
   // included), and end with the process at the latest.
@@ -110,6 +114,7 @@ class CaseThreads {
   std::chrono::nanoseconds spread_after_;
   const ThreadCreator& create_;
   const MonotonicClock& clock_;
+  AfterRun after_;
   CaseStacks stacks_;
   std::vector<Running> running_;  // in start order, so the first is due to spread first
   // Made when the first thread starts: a run that starts none leaves the processors alone.

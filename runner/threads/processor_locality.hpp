@@ -15,14 +15,17 @@
 #include <memory>
 #include <span>
 
+#include "runner/threads/after_run.hpp"
+
 namespace vesk::runner {
 
 class ProcessorLocality {
  public:
   // Keeps the calling thread on its current processor when it may run on several; otherwise,
   // or when the system refuses, changes nothing.
-  ProcessorLocality();
-  // Spreads (below) when still local.
+  explicit ProcessorLocality(AfterRun after = AfterRun::kProgramGoesOn);
+  // Spreads (below) when still local, unless the process ends after the run: what is left of
+  // the process (its exit handlers, its static destructors) then ends on the loop's processor.
   ~ProcessorLocality();
   ProcessorLocality(const ProcessorLocality&) = delete;
   ProcessorLocality& operator=(const ProcessorLocality&) = delete;
@@ -44,6 +47,7 @@ class ProcessorLocality {
   struct Processors;
 
   std::unique_ptr<Processors> processors_;
+  AfterRun after_;
   bool single_ = false;  // the calling thread was allowed one processor only
   bool local_ = false;
 };

@@ -57,7 +57,8 @@ struct ProcessorLocality::Processors {
   cpu_set_t here{};  // while local
 };
 
-ProcessorLocality::ProcessorLocality() : processors_(std::make_unique<Processors>()) {
+ProcessorLocality::ProcessorLocality(AfterRun after)
+    : processors_(std::make_unique<Processors>()), after_(after) {
   cpu_set_t& allowed = processors_->allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
@@ -82,7 +83,9 @@ ProcessorLocality::ProcessorLocality() : processors_(std::make_unique<Processors
 }
 
 ProcessorLocality::~ProcessorLocality() {
-  spread({});
+  if (after_ == AfterRun::kProgramGoesOn) {
+    spread({});
+  }
 }
 
 void ProcessorLocality::spread(std::span<const pthread_t> threads) {

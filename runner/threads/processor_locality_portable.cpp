@@ -9,9 +9,14 @@ namespace vesk::runner {
 
 struct ProcessorLocality::Processors {};
 
-ProcessorLocality::ProcessorLocality() : single_(::sysconf(_SC_NPROCESSORS_ONLN) == 1) {}
+ProcessorLocality::ProcessorLocality(AfterRun after)
+    : after_(after), single_(::sysconf(_SC_NPROCESSORS_ONLN) == 1) {}
 
-ProcessorLocality::~ProcessorLocality() = default;
+ProcessorLocality::~ProcessorLocality() {
+  if (after_ == AfterRun::kProgramGoesOn) {
+    spread({});
+  }
+}
 
 void ProcessorLocality::spread(std::span<const pthread_t> /*threads*/) {}
 

@@ -13,7 +13,7 @@ namespace vesk::runner {
 // on Linux stays), and only tells whether the process may run on a single processor.
 struct ProcessorLocality::Processors {};
 
-ProcessorLocality::ProcessorLocality() {
+ProcessorLocality::ProcessorLocality(AfterRun after) : after_(after) {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;
   // The mask covers the process's processor group; a process that spans several groups gets
@@ -23,7 +23,11 @@ ProcessorLocality::ProcessorLocality() {
   }
 }
 
-ProcessorLocality::~ProcessorLocality() = default;
+ProcessorLocality::~ProcessorLocality() {
+  if (after_ == AfterRun::kProgramGoesOn) {
+    spread({});
+  }
+}
 
 void ProcessorLocality::spread(std::span<const pthread_t> /*threads*/) {}
 

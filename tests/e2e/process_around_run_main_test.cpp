@@ -1,11 +1,12 @@
 // The process around run_main, on a program that hosts it (fixtures/host_program.cpp): what the
 // program writes before the runner comes first, the standard streams are the program's again
-// once run_main returns, and an argument vector that cannot be read is refused with an error line
-// instead of an exception.
+// once run_main returns, an argument vector that cannot be read is refused with an error line
+// instead of an exception, and run_main_and_exit ends the process as exit after run_main does.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "child_process.hpp"
 #include "cli_parse_process.hpp"
@@ -71,6 +72,49 @@ INSTANTIATE_TEST_SUITE_P(
         HostRow{.mode = "empty_vector", .out = kReport},
         HostRow{.mode = "empty_null", .out = kReport}),
     [](const ::testing::TestParamInfo<HostRow>& info) { return info.param.mode; });
+
+// The words after the mode, and the status they end with.
+struct EndRow {
+  std::vector<std::string> words;
+  int status = 0;
+};
+
+void PrintTo(const EndRow& row, std::ostream* out) {
+  *out << "host_program MODE";
+  for (const std::string& word : row.words) *out << ' ' << word;
+}
+
+class EndingWithTheRun : public ::testing::TestWithParam<EndRow> {};
+
+TEST_P(EndingWithTheRun, RunMainAndExitEndsAsExitAfterRunMain) {
+  const EndRow& row = GetParam();
+  const auto outcome_of = [&](const std::string& mode) {
+    std::vector<std::string> arguments{"host_program", mode};
+    arguments.insert(arguments.end(), row.words.begin(), row.words.end());
+    return run_process({.program = VESK_HOST_PROGRAM_PATH, .arguments = arguments});
+  };
+  const ProcessOutcome after = outcome_of("exit_after");
+  const ProcessOutcome ending = outcome_of("and_exit");
+  ASSERT_TRUE(exited(after));
+  ASSERT_TRUE(exited(ending));
+  EXPECT_EQ(after.exit_status, row.status);
+  EXPECT_EQ(ending.exit_status, row.status);
+  // The banner waits in the C library's buffer (standard output is a pipe) until the runner
+  // hands it over; the exit handler and the static destructor write after the runner's text.
+  const std::string masked = mask_run_times(after.out);
+  EXPECT_TRUE(masked.starts_with("banner through printf\n")) << masked;
+  EXPECT_TRUE(masked.ends_with("exit handler ran\nstatic destructor ran\n")) << masked;
+  EXPECT_EQ(mask_run_times(ending.out), masked);
+  EXPECT_EQ(ending.err, after.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunMainAndExit, EndingWithTheRun,
+    ::testing::Values(EndRow{}, EndRow{.words = {"--list"}},
+                      EndRow{.words = {"--no-such-option"}, .status = 101},
+                      // The case's text waits in the buffers of C stdio and std::cout.
+                      EndRow{
+                          .words = {"--exact", "host_case", "--format", "terse", "--nocapture"}}));
 
 }  // namespace
 }  // namespace vesk::e2e

@@ -11,7 +11,8 @@
 //     return vesk::runner::run_main(argc, argv, cases);
 //   }
 //
-// The program's `--help` lists the options; cases are matched and reported by name.
+// The program's `--help` lists the options; cases are matched and reported by name. A main that
+// does nothing after the run may call run_main_and_exit instead, which ends a little sooner.
 #pragma once
 
 #include <span>
@@ -52,6 +53,15 @@ namespace vesk::runner {
 // status (std::_Exit, after flushing C streams), instead of returning into a program whose
 // objects those cases may still use.
 int run_main(int argc, char** argv, std::span<const CaseDescriptor> catalogue);
+
+// Does what `std::exit(run_main(argc, argv, catalogue))` does: the same output, files and exit
+// status, and the program's exit handlers and static destructors run, after which C streams are
+// flushed. For a main that ends with the run: what the process's end gives back anyway, the run
+// leaves to it. The stacks of the case threads stay mapped, and on Linux, where the run keeps its
+// thread on one processor while the cases are short, the thread stays there: the exit handlers
+// run on that processor, as do threads and processes that they start.
+[[noreturn]] void run_main_and_exit(int argc, char** argv,
+                                    std::span<const CaseDescriptor> catalogue);
 
 }  // namespace vesk::runner
 #pragma GCC visibility pop

@@ -4,33 +4,18 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <ostream>
 #include <string>
+
+#include "mapping_permissions.hpp"
 
 namespace vesk::runner {
 namespace {
 
 const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 
-// The permissions of the mapping that contains `address`, from the process's memory map.
-std::string permissions_at(std::uintptr_t address) {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    std::istringstream fields(line);
-    std::uintptr_t start = 0;
-    std::uintptr_t end = 0;
-    char dash = 0;
-    std::string permissions;
-    fields >> std::hex >> start >> dash >> end >> permissions;
-    if (start <= address && address < end) {
-      return permissions;
-    }
-  }
-  return "unmapped";
-}
+using testing::permissions_at;
 
 TEST(CaseStacks, AStackGivenBackIsLentAgainAndOnlyThenANewOneIsMapped) {
   CaseStacks stacks(16 * kPage);
@@ -66,6 +51,39 @@ TEST(CaseStacks, ASizeTheSystemCannotMapLendsNothing) {
   CaseStacks beyond_memory(std::size_t{1} << 62);
   EXPECT_FALSE(beyond_memory.lend());
 }
+
+// At the end a stack given back is unmapped, unless the process ends after the run and its end
+// unmaps it.
+struct StacksEnd {
+  AfterRun after;
+  bool stays_mapped;
+  const char* name;
+};
+
+void PrintTo(const StacksEnd& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class CaseStacksAtTheEnd : public ::testing::TestWithParam<StacksEnd> {};
+
+TEST_P(CaseStacksAtTheEnd, UnmapTheStacksGivenBackOnlyWhenTheProgramGoesOn) {
+  std::uintptr_t base = 0;
+  {
+    CaseStacks stacks(4 * kPage, GetParam().after);
+    const std::optional<CaseStack> stack = stacks.lend();
+    ASSERT_TRUE(stack);
+    base = reinterpret_cast<std::uintptr_t>(stack->base);
+    stacks.give_back(*stack);
+    EXPECT_EQ(permissions_at(base).substr(0, 2), "rw");
+  }
+  EXPECT_EQ(permissions_at(base) != "unmapped", GetParam().stays_mapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterRun, CaseStacksAtTheEnd,
+    ::testing::Values(StacksEnd{AfterRun::kProgramGoesOn, false, "ProgramGoesOn"},
+                      StacksEnd{AfterRun::kProcessEnds, true, "ProcessEnds"}),
+    [](const ::testing::TestParamInfo<StacksEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk::runner
