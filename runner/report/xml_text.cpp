@@ -1,5 +1,6 @@
 #include "runner/report/xml_text.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/utf8.hpp"
@@ -60,41 +61,58 @@ std::string xml_cdata(std::string_view output) {
   return out;
 }
 
+namespace {
+
+// A byte that an attribute value holds as itself: printable ASCII other than the reserved ones.
+bool stays_in_attribute(char c) {
+  return c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+}
+
+}  // namespace
+
 std::string xml_attribute(std::string_view text) {
-  const std::string clean = replace_xml_forbidden(utf8::replace_each_ill_formed_sequence(text));
   std::string escaped;
-  escaped.reserve(clean.size());
+  append_xml_attribute(escaped, text);
+  return escaped;
+}
+
+void append_xml_attribute(std::string& document, std::string_view text) {
+  // Names, numbers and times nearly always are such text, and need no copy on the way.
+  if (std::all_of(text.begin(), text.end(), stays_in_attribute)) {
+    document += text;
+    return;
+  }
+  const std::string clean = replace_xml_forbidden(utf8::replace_each_ill_formed_sequence(text));
   for (const char c : clean) {
     switch (c) {
       case '&':
-        escaped += "&amp;";
+        document += "&amp;";
         break;
       case '<':
-        escaped += "&lt;";
+        document += "&lt;";
         break;
       case '>':
-        escaped += "&gt;";
+        document += "&gt;";
         break;
       case '"':
-        escaped += "&quot;";
+        document += "&quot;";
         break;
       case '\'':
-        escaped += "&apos;";
+        document += "&apos;";
         break;
       case '\t':
-        escaped += "&#x9;";
+        document += "&#x9;";
         break;
       case '\n':
-        escaped += "&#xA;";
+        document += "&#xA;";
         break;
       case '\r':
-        escaped += "&#xD;";
+        document += "&#xD;";
         break;
       default:
-        escaped += c;
+        document += c;
     }
   }
-  return escaped;
 }
 
 }  // namespace vesk::runner
