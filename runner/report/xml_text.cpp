@@ -1,6 +1,7 @@
 #include "runner/report/xml_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "common/utf8.hpp"
@@ -63,9 +64,19 @@ std::string xml_cdata(std::string_view output) {
 
 namespace {
 
-// A byte that an attribute value holds as itself: printable ASCII other than the reserved ones.
+// The bytes that an attribute value holds as themselves: printable ASCII other than the reserved
+// ones, looked up by value.
+constexpr auto kStaysInAttribute = [] {
+  std::array<bool, 256> stays{};
+  for (int byte = 0x20; byte < 0x7f; ++byte) stays[static_cast<std::size_t>(byte)] = true;
+  for (const char reserved : {'&', '<', '>', '"', '\''}) {
+    stays[static_cast<unsigned char>(reserved)] = false;
+  }
+  return stays;
+}();
+
 bool stays_in_attribute(char c) {
-  return c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  return kStaysInAttribute[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
