@@ -1,6 +1,8 @@
 #include "runner/catalogue_rules.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +19,42 @@ bool breaks_the_line(char32_t code_point) {
          code_point == 0x2028 || code_point == 0x2029;
 }
 
+// Whether the eight bytes of `block` are all printable ASCII other than the space, 0x21 to
+// 0x7e: none has its high bit, none is below 0x21, none is 0x7f. A borrow in the subtractions
+// starts only at a byte that is below the subtrahend, so any byte found is a real one.
+bool printable_block(std::uint64_t block) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = kOnes * 0x80;
+  const std::uint64_t below_bang = (block - kOnes * 0x21) & ~block;
+  const std::uint64_t del_bytes = block ^ (kOnes * 0x7f);
+  const std::uint64_t zero_after_xor = (del_bytes - kOnes) & ~del_bytes;
+  return ((block | below_bang | zero_after_xor) & kHighBits) == 0;
+}
+
+std::uint64_t block_at(std::string_view name, std::size_t at) {
+  std::uint64_t block = 0;
+  std::memcpy(&block, name.data() + at, sizeof block);
+  return block;
+}
+
+// Whether a name of eight bytes or more is printable ASCII without spaces, eight bytes at a time,
+// the last block ending at the name's end.
+bool printable_ascii(std::string_view name) {
+  constexpr std::size_t kBlock = sizeof(std::uint64_t);
+  if (name.size() < kBlock) return false;
+  std::size_t at = 0;
+  for (; at + kBlock <= name.size(); at += kBlock) {
+    if (!printable_block(block_at(name, at))) return false;
+  }
+  return at == name.size() || printable_block(block_at(name, name.size() - kBlock));
+}
+
 // Whether `name` is one word of UTF-8 text that stays on its line. Runs at every start, over
-// names that are nearly always ASCII: those bytes are judged without decoding.
+// names that are nearly always printable ASCII: those are judged in blocks, the rest byte by byte
+// and decoded where not ASCII.
 bool is_one_word(std::string_view name) {
   if (name.empty()) return false;
+  if (printable_ascii(name)) return true;
   while (!name.empty()) {
     const auto byte = static_cast<unsigned char>(name.front());
     if (byte < 0x80) {
@@ -42,6 +76,8 @@ std::string shown(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> catalogue_fault(std::span<const CaseDescriptor> catalogue) {
+  // Names in strictly ascending order, as a catalogue usually gives them, hold no two alike.
+  bool ascending = true;
   for (std::size_t position = 0; position < catalogue.size(); ++position) {
     const CaseDescriptor& descriptor = catalogue[position];
     if (!is_one_word(descriptor.name)) {
@@ -53,7 +89,9 @@ std::optional<std::string> catalogue_fault(std::span<const CaseDescriptor> catal
     if (descriptor.entry == nullptr) {
       return concat({"the case ", shown(descriptor.name), " has no entry to run"});
     }
+    if (position != 0 && !(catalogue[position - 1].name < descriptor.name)) ascending = false;
   }
+  if (ascending) return std::nullopt;
   std::vector<std::string_view> names;
   names.reserve(catalogue.size());
   for (const CaseDescriptor& descriptor : catalogue) names.push_back(descriptor.name);

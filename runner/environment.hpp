@@ -7,16 +7,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vesk::runner {
 
 class Environment {
  public:
   Environment() = default;
-  explicit Environment(std::map<std::string, std::string, std::less<>> variables)
-      : variables_(std::move(variables)) {}
+  explicit Environment(const std::map<std::string, std::string, std::less<>>& variables);
 
-  // A snapshot of the running process's variables whose names `wanted` accepts.
+  // A snapshot of the running process's variables whose names `wanted` accepts. The first of two
+  // entries with one name wins, as a lookup in the process would find it.
   static Environment from_process(bool (*wanted)(std::string_view name));
 
   // The variable's value; absent when unset or when its value is not valid UTF-8.
@@ -29,7 +31,13 @@ class Environment {
   bool has_value(std::string_view name) const;
 
  private:
-  std::map<std::string, std::string, std::less<>> variables_;
+  // Takes the variable unless it holds one of that name already.
+  void add_first(std::string_view name, std::string_view value);
+  const std::string* find(std::string_view name) const;
+
+  // Name and value. The runner takes a couple of the process's variables, at most one for each
+  // name it reads, so they are searched in order, and a snapshot allocates once or twice.
+  std::vector<std::pair<std::string, std::string>> variables_;
 };
 
 }  // namespace vesk::runner

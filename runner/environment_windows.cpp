@@ -13,12 +13,12 @@
 namespace vesk::runner {
 
 Environment Environment::from_process(bool (*wanted)(std::string_view name)) {
-  std::map<std::string, std::string, std::less<>> variables;
+  Environment environment;
   struct GiveBack {
     void operator()(wchar_t* block) const { ::FreeEnvironmentStringsW(block); }
   };
   const std::unique_ptr<wchar_t, GiveBack> strings(::GetEnvironmentStringsW());
-  if (!strings) return Environment(std::move(variables));
+  if (!strings) return environment;
   // Entries end with a null unit, the block with an empty entry. The system's own entries for
   // the drives' directories ("=C:=C:\\...") begin with '=' and name nothing.
   for (const wchar_t* entry = strings.get(); *entry != L'\0';) {
@@ -28,10 +28,10 @@ Environment Environment::from_process(bool (*wanted)(std::string_view name)) {
     const std::string text = wide_text::to_bytes(units);
     const std::size_t equals = text.find('=', 1);
     if (equals == std::string::npos || !wanted(std::string_view(text).substr(0, equals))) continue;
-    // The first of two entries with one name wins, as a lookup in the process would find it.
-    variables.emplace(text.substr(0, equals), text.substr(equals + 1));
+    const std::string_view whole(text);
+    environment.add_first(whole.substr(0, equals), whole.substr(equals + 1));
   }
-  return Environment(std::move(variables));
+  return environment;
 }
 
 }  // namespace vesk::runner

@@ -1,5 +1,9 @@
 #include "runner/runner_environment.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "runner/environment_variables.hpp"
@@ -43,18 +47,41 @@ constexpr Field<TerminalVariables> kTerminal[] = {
     {&TerminalVariables::home, kHome},
 };
 
-template <typename Variables, std::size_t kCount>
-bool names_one_of(std::string_view name, const Field<Variables> (&fields)[kCount]) {
-  for (const auto& field : fields) {
-    if (field.variable == name) return true;
+// Every name the runner reads, shortest first, to judge the process's variables by: a process
+// has some dozens, nearly all of other names, and only names of the same length are compared.
+constexpr auto kReadNames = [] {
+  std::array<std::string_view, 3 + std::size(kSettings) + std::size(kEngine) + std::size(kTerminal)>
+      names{kUnstable, kNoColor, kIsolatedCase};
+  std::size_t at = 3;
+  for (const auto& field : kSettings) names[at++] = field.variable;
+  for (const auto& field : kEngine) names[at++] = field.variable;
+  for (const auto& field : kTerminal) names[at++] = field.variable;
+  std::sort(names.begin(), names.end(),
+            [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
+  return names;
+}();
+
+// Longer names are none of the runner's.
+constexpr std::size_t kLongestRead = kReadNames.back().size();
+
+// Entry n: where the names of n bytes begin in kReadNames; those end where entry n + 1 begins.
+constexpr auto kFirstOfLength = [] {
+  std::array<std::uint8_t, kLongestRead + 2> first{};
+  for (std::size_t length = 0; length < first.size(); ++length) {
+    std::size_t at = 0;
+    while (at < kReadNames.size() && kReadNames[at].size() < length) ++at;
+    first[length] = static_cast<std::uint8_t>(at);
   }
-  return false;
-}
+  return first;
+}();
 
 bool read_by_the_runner(std::string_view name) {
-  return name == kUnstable || name == kNoColor || name == kIsolatedCase ||
-         names_one_of(name, kSettings) || names_one_of(name, kEngine) ||
-         names_one_of(name, kTerminal);
+  if (name.size() > kLongestRead) return false;
+  for (std::size_t at = kFirstOfLength[name.size()]; at < kFirstOfLength[name.size() + 1]; ++at) {
+    // The loop runs only for lengths that some name read has, none of them empty.
+    if (kReadNames[at].front() == name.front() && kReadNames[at] == name) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct SettingVariables {
   std::optional<std::string> time_doc;
   std::optional<std::string> threads;
   std::optional<std::string> min_stack;
+  bool operator==(const SettingVariables&) const = default;
 };
 
 // What a test engine asks of the run, each as the bytes it was: paths are bytes, and a bad
@@ -33,6 +34,7 @@ struct EngineVariables {
   std::optional<std::string> shard_status_file;
   std::optional<std::string> xml_output_file;
   std::optional<std::string> premature_exit_file;
+  bool operator==(const EngineVariables&) const = default;
 };
 
 // The terminal and where its description lives, each as text like the settings.
@@ -43,6 +45,7 @@ struct TerminalVariables {
   std::optional<std::string> terminfo_dirs;
   std::optional<std::string> home;
   bool no_color = false;  // NO_COLOR set to a value that is not empty, whatever its bytes
+  bool operator==(const TerminalVariables&) const = default;
 };
 
 struct RunnerEnvironment {
@@ -52,6 +55,7 @@ struct RunnerEnvironment {
   SettingVariables settings;
   EngineVariables engine;
   TerminalVariables terminal;
+  bool operator==(const RunnerEnvironment&) const = default;
 };
 
 // Reads every variable above from `environment`, and nothing else.

@@ -12,7 +12,7 @@ namespace vesk::conformance {
 
 struct CaseGroup {
   std::span<const ParseCase> cases;
-  std::span<const CaseDescriptor> descriptors;  // one per case, in the same order
+  std::span<const CaseDescriptor> descriptors;  // one per case, in byte order of their names
 };
 
 CaseGroup messaging_case_group();  // setup, poll, send, ring, reply, list, stop

@@ -1,6 +1,5 @@
 #include "cli_parse/catalogue.hpp"
 
-#include <algorithm>
 #include <vector>
 
 #include "cli_parse/case_groups.hpp"
@@ -9,20 +8,29 @@ namespace vesk::conformance {
 
 namespace {
 
-// The groups keep their cases in line order; the runner receives them in byte order of names. A
-// case added to a group joins the catalogue with nothing else to change.
+// The groups keep their cases in line order and their descriptors in byte order of names; the
+// runner receives the descriptors of all three merged in that order. A case added to a group
+// joins the catalogue with nothing else to change.
 std::vector<CaseDescriptor> build_catalogue() {
-  const CaseGroup groups[] = {messaging_case_group(), session_case_group(), live_case_group()};
+  std::span<const CaseDescriptor> rest[] = {messaging_case_group().descriptors,
+                                            session_case_group().descriptors,
+                                            live_case_group().descriptors};
   std::size_t count = 0;
-  for (const CaseGroup& group : groups) count += group.descriptors.size();
+  for (const std::span<const CaseDescriptor> group : rest) count += group.size();
   // Taken in one piece: every page that a process touches first costs it a fault.
   std::vector<CaseDescriptor> catalogue;
   catalogue.reserve(count);
-  for (const CaseGroup& group : groups) {
-    catalogue.insert(catalogue.end(), group.descriptors.begin(), group.descriptors.end());
+  while (true) {
+    std::span<const CaseDescriptor>* first = nullptr;
+    for (std::span<const CaseDescriptor>& group : rest) {
+      if (!group.empty() && (first == nullptr || group.front().name < first->front().name)) {
+        first = &group;
+      }
+    }
+    if (first == nullptr) break;
+    catalogue.push_back(first->front());
+    *first = first->subspan(1);
   }
-  std::sort(catalogue.begin(), catalogue.end(),
-            [](const CaseDescriptor& a, const CaseDescriptor& b) { return a.name < b.name; });
   return catalogue;
 }
 

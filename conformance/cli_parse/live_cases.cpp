@@ -98,7 +98,7 @@ constexpr ParseCase kCases[] = {
                  }),
 };
 
-constexpr auto kDescriptors = describe_cases<kCases>();
+constexpr auto kDescriptors = in_name_order(describe_cases<kCases>());
 
 }  // namespace
 

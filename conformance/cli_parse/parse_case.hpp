@@ -2,6 +2,7 @@
 // vector and the checks it makes on the parse outcome; and the descriptors built from such rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +100,16 @@ constexpr auto describe_cases(std::index_sequence<I...>) {
 template <const auto& Cases>
 constexpr auto describe_cases() {
   return detail::describe_cases<Cases>(std::make_index_sequence<std::size(Cases)>{});
+}
+
+// The descriptors in ascending byte order of their names, sorted while compiling, so that the
+// catalogue merges its groups at start instead of sorting them.
+template <std::size_t kCount>
+constexpr std::array<CaseDescriptor, kCount> in_name_order(
+    std::array<CaseDescriptor, kCount> descriptors) {
+  std::sort(descriptors.begin(), descriptors.end(),
+            [](const CaseDescriptor& a, const CaseDescriptor& b) { return a.name < b.name; });
+  return descriptors;
 }
 
 }  // namespace vesk::conformance

@@ -55,6 +55,8 @@ Selection select_cases(const RunOptions& options,
   Selection selection;
   const NamePatterns filters(options.filters, options.exact);
   const NamePatterns skips(options.skip, options.exact);
+  // Without filters nearly every case is kept: room for all of them at once.
+  if (filters.empty()) selection.cases.reserve(catalogue.size());
   for (const runner::CaseDescriptor& descriptor : catalogue) {
     if (!filters.empty() && !filters.match(descriptor.name)) continue;
     if (skips.match(descriptor.name)) continue;

@@ -52,6 +52,8 @@ class ColorPalette {
     return switches_[static_cast<std::size_t>(color)];
   }
   const std::string& reset() const { return reset_; }
+  // Whether the colours are a console's attributes, set between writes rather than written.
+  bool colors_on_console() const { return console_ != nullptr; }
   bool has_color() const;
   bool operator==(const ColorPalette&) const = default;
 

@@ -8,29 +8,45 @@
 
 namespace vesk::runner {
 
-void ConsoleText::colored(std::string_view word, Color color) {
-  palette_.write_word(device_, word, color);
+ConsoleText::Line& ConsoleText::Line::colored(std::string_view word, Color color) {
+  const ColorPalette& palette = text_.palette_;
+  if (palette.colors_on_console()) {
+    write();
+    palette.write_word(text_.device_, word, color);
+    return *this;
+  }
+  const auto& color_switch = palette.switch_to(color);
+  if (!color_switch) return plain(word);
+  return plain(*color_switch).plain(word).plain(palette.reset());
+}
+
+void ConsoleText::Line::write() {
+  const std::size_t count = count_;
+  count_ = 0;
+  if (count != 0) text_.device_.write_pieces(std::span(pieces_, count));
 }
 
 void ConsoleText::listed_line(const runner::CaseDescriptor& descriptor,
                               std::string_view kind_word) {
-  std::string line(descriptor.name);
-  line += ": ";
-  line += kind_word;
-  line += '\n';
-  plain(line);
+  Line(*this).plain(descriptor.name).plain(": ").plain(kind_word).plain("\n").write();
 }
 
 void ConsoleText::running_line(std::size_t case_count, std::optional<std::uint64_t> seed) {
-  std::string line =
-      "\nrunning " + std::to_string(case_count) + (case_count == 1 ? " test" : " tests");
-  if (seed) line += " (shuffle seed: " + std::to_string(*seed) + ")";
-  line += '\n';
-  plain(line);
+  const DecimalDigits count(case_count);
+  Line line(*this);
+  line.plain("\nrunning ").plain(count.view()).plain(case_count == 1 ? " test" : " tests");
+  const std::optional<DecimalDigits> seed_digits =
+      seed ? std::optional<DecimalDigits>(*seed) : std::nullopt;
+  if (seed_digits) line.plain(" (shuffle seed: ").plain(seed_digits->view()).plain(")");
+  line.plain("\n").write();
 }
 
 void ConsoleText::slow_line(const runner::CaseDescriptor& descriptor) {
-  plain("test " + std::string(descriptor.name) + " has been running for over 60 seconds\n");
+  Line(*this)
+      .plain("test ")
+      .plain(descriptor.name)
+      .plain(" has been running for over 60 seconds\n")
+      .write();
 }
 
 void ConsoleText::outcome_section(std::string_view title, const std::vector<ReportedCase>& cases) {
@@ -59,16 +75,29 @@ void ConsoleText::outcome_section(std::string_view title, const std::vector<Repo
 }
 
 void ConsoleText::summary(const RunState& state) {
-  plain("\ntest result: ");
   const bool success = state.succeeded();
-  colored(success ? "ok" : "FAILED", success ? Color::Green : Color::Red);
-  std::string counts = ". " + std::to_string(state.passed) + " passed; " +
-                       std::to_string(state.failed) + " failed; " + std::to_string(state.ignored) +
-                       " ignored; " + std::to_string(state.measured) + " measured; " +
-                       std::to_string(state.filtered_out) + " filtered out";
-  if (state.exec_time) counts += "; finished in " + format_run_time(*state.exec_time);
-  counts += "\n\n";
-  plain(counts);
+  const DecimalDigits passed(state.passed);
+  const DecimalDigits failed(state.failed);
+  const DecimalDigits ignored(state.ignored);
+  const DecimalDigits measured(state.measured);
+  const DecimalDigits filtered_out(state.filtered_out);
+  const std::string run_time = state.exec_time ? format_run_time(*state.exec_time) : std::string();
+  Line line(*this);
+  line.plain("\ntest result: ")
+      .colored(success ? "ok" : "FAILED", success ? Color::Green : Color::Red)
+      .plain(". ")
+      .plain(passed.view())
+      .plain(" passed; ")
+      .plain(failed.view())
+      .plain(" failed; ")
+      .plain(ignored.view())
+      .plain(" ignored; ")
+      .plain(measured.view())
+      .plain(" measured; ")
+      .plain(filtered_out.view())
+      .plain(" filtered out");
+  if (state.exec_time) line.plain("; finished in ").plain(run_time);
+  line.plain("\n\n").write();
 }
 
 }  // namespace vesk::runner

@@ -21,9 +21,36 @@ class ConsoleText {
   ConsoleText(OutputDevice& device, ColorPalette palette)
       : device_(device), palette_(std::move(palette)) {}
 
+  // The pieces of a line, gathered as views and handed to the device with one call at `write`,
+  // so that a line costs no memory of its own. A coloured word takes the palette's switch and
+  // reset around it; on a console, what was gathered is handed over first and the word is
+  // written between the console's attributes (ColorPalette::write_word). Every piece must stay
+  // alive until `write`.
+  class Line {
+   public:
+    explicit Line(ConsoleText& text) : text_(text) {}
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    Line& plain(std::string_view piece) {
+      if (count_ == kCapacity) write();
+      pieces_[count_++] = piece;
+      return *this;
+    }
+    Line& colored(std::string_view word, Color color);
+    void write();
+
+   private:
+    static constexpr std::size_t kCapacity = 24;
+    ConsoleText& text_;
+    std::size_t count_ = 0;
+    // Left uninitialised: only the first `count_` are ever read, each set before.
+    union {
+      std::string_view pieces_[kCapacity];
+    };
+  };
+
   void plain(std::string_view piece) { device_.write(piece); }
-  // The word in `color`, when the palette has that colour (ColorPalette::write_word).
-  void colored(std::string_view word, Color color);
 
   // name + ": " + kind word; listings are never coloured.
   void listed_line(const runner::CaseDescriptor& descriptor, std::string_view kind_word);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/json_string.hpp"
 #include "common/utf8.hpp"
 #include "runner/report/report_text.hpp"
 
@@ -10,14 +11,20 @@ namespace vesk::runner {
 
 namespace {
 
-// One event: "{ ", the members in the order added, " }" and a line break.
+// One event: "{ ", the members in the order added, " }" and a line break, built in `line`, whose
+// memory the report keeps from event to event.
 class JsonEvent {
  public:
+  explicit JsonEvent(std::string& line) : line_(line) { line_.assign("{ "); }
   JsonEvent& text(std::string_view key, std::string_view value) {
-    return raw(key, "\"" + escape_json(value) + "\"");
+    start_member(key);
+    line_ += '"';
+    json::append_string_body(line_, value, json::LineSeparators::AsThemselves);
+    line_ += '"';
+    return *this;
   }
   JsonEvent& number(std::string_view key, std::uint64_t value) {
-    return raw(key, std::to_string(value));
+    return raw(key, DecimalDigits(value).view());
   }
   JsonEvent& boolean(std::string_view key, bool value) {
     return raw(key, value ? "true" : "false");
@@ -32,15 +39,18 @@ class JsonEvent {
   }
 
  private:
-  JsonEvent& raw(std::string_view key, std::string_view value) {
+  void start_member(std::string_view key) {
     line_ += line_.size() == 2 ? "\"" : ", \"";
     line_ += key;
     line_ += "\": ";
+  }
+  JsonEvent& raw(std::string_view key, std::string_view value) {
+    start_member(key);
     line_ += value;
     return *this;
   }
 
-  std::string line_ = "{ ";
+  std::string& line_;
 };
 
 // What a case's outcome puts into its event beside its name and time.
@@ -70,12 +80,12 @@ OutcomeMembers outcome_members(const CompletedCase& done, bool show_output) {
 }  // namespace
 
 void JsonReport::on_listing_begin() {
-  JsonEvent().text("type", "suite").text("event", "discovery").write_to(out_);
+  JsonEvent(line_).text("type", "suite").text("event", "discovery").write_to(out_);
 }
 
 void JsonReport::on_case_listed(const runner::CaseDescriptor& descriptor,
                                 std::string_view kind_word) {
-  JsonEvent()
+  JsonEvent(line_)
       .text("type", kind_word)
       .text("event", "discovered")
       .text("name", descriptor.name)
@@ -90,7 +100,7 @@ void JsonReport::on_case_listed(const runner::CaseDescriptor& descriptor,
 }
 
 void JsonReport::on_listing_end(const ListingCounters& counters) {
-  JsonEvent()
+  JsonEvent(line_)
       .text("type", "suite")
       .text("event", "completed")
       .number("tests", counters.tests)
@@ -101,14 +111,14 @@ void JsonReport::on_listing_end(const ListingCounters& counters) {
 }
 
 void JsonReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_t> seed) {
-  JsonEvent event;
+  JsonEvent event(line_);
   event.text("type", "suite").text("event", "started").number("test_count", case_count);
   if (seed) event.number("shuffle_seed", *seed);
   event.write_to(out_);
 }
 
 void JsonReport::on_case_begin(const runner::CaseDescriptor& descriptor) {
-  JsonEvent()
+  JsonEvent(line_)
       .text("type", "test")
       .text("event", "started")
       .text("name", descriptor.name)
@@ -118,7 +128,7 @@ void JsonReport::on_case_begin(const runner::CaseDescriptor& descriptor) {
 // The notice of a case still running after 60 s is named "timeout" in this format; the case has
 // not failed, and may still pass.
 void JsonReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
-  JsonEvent()
+  JsonEvent(line_)
       .text("type", "test")
       .text("event", "timeout")
       .text("name", descriptor.name)
@@ -127,7 +137,7 @@ void JsonReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
 
 void JsonReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
   const OutcomeMembers members = outcome_members(done, show_output_);
-  JsonEvent event;
+  JsonEvent event(line_);
   event.text("type", "test").text("name", done.descriptor->name).text("event", members.event);
   if (done.exec_time) event.seconds("exec_time", *done.exec_time);
   if (!done.output.empty() && members.shows_output) {
@@ -139,7 +149,7 @@ void JsonReport::on_case_done(const CompletedCase& done, const RunState& /*state
 }
 
 void JsonReport::on_run_end(const RunState& state) {
-  JsonEvent event;
+  JsonEvent event(line_);
   event.text("type", "suite")
       .text("event", state.succeeded() ? "ok" : "failed")
       .number("passed", state.passed)

@@ -1,6 +1,8 @@
 // The json format: every event of a listing or a run as one line holding one object.
 #pragma once
 
+#include <string>
+
 #include "runner/report/output_device.hpp"
 #include "runner/report/run_report.hpp"
 
@@ -25,6 +27,7 @@ class JsonReport final : public RunReport {
  private:
   OutputDevice& out_;
   bool show_output_;
+  std::string line_;  // the event being written
 };
 
 }  // namespace vesk::runner

@@ -27,7 +27,7 @@ void add_attribute(std::string& document, std::string_view name, std::string_vie
   document += ' ';
   document += name;
   document += "=\"";
-  document += xml_attribute(value);
+  append_xml_attribute(document, value);
   document += '"';
 }
 
@@ -84,7 +84,8 @@ void add_testcase(std::string& document, const CompletedCase& done, bool show_ou
 
 }  // namespace
 
-void JunitReport::on_run_begin(std::size_t /*case_count*/, std::optional<std::uint64_t> /*seed*/) {
+void JunitReport::on_run_begin(std::size_t case_count, std::optional<std::uint64_t> /*seed*/) {
+  completed_.reserve(case_count);
   out_.write(R"(<?xml version="1.0" encoding="UTF-8"?>)");
 }
 
@@ -98,9 +99,9 @@ void JunitReport::on_run_end(const RunState& state) {
   add_attribute(document, "package", "test");
   add_attribute(document, "id", "0");
   add_attribute(document, "errors", "0");
-  add_attribute(document, "failures", std::to_string(state.failed));
-  add_attribute(document, "tests", std::to_string(state.total));
-  add_attribute(document, "skipped", std::to_string(state.ignored));
+  add_attribute(document, "failures", DecimalDigits(state.failed).view());
+  add_attribute(document, "tests", DecimalDigits(state.total).view());
+  add_attribute(document, "skipped", DecimalDigits(state.ignored).view());
   document += " >";
   for (const CompletedCase& done : completed_) add_testcase(document, done, show_output_);
   document += "<system-out/><system-err/></testsuite></testsuites>\n";

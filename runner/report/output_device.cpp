@@ -26,6 +26,11 @@ void DeferredOutput::write(std::string_view piece) {
   pending_.append(piece);
 }
 
+void DeferredOutput::write_pieces(std::span<const std::string_view> pieces) {
+  const Hold hold(busy_);
+  for (const std::string_view piece : pieces) pending_.append(piece);
+}
+
 void DeferredOutput::flush() {
   const Hold hold(busy_);
   if (pending_.empty()) return;

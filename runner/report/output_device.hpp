@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ class OutputDevice {
   virtual ~OutputDevice() = default;
   // Writes the whole piece and flushes it; throws OutputError when the device refuses it.
   virtual void write(std::string_view piece) = 0;
+  // The pieces in order, as `write` would write each; a device that collects takes them in one
+  // step.
+  virtual void write_pieces(std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+      if (!piece.empty()) write(piece);
+    }
+  }
   // Writes what the device holds back, for a device that collects pieces; throws OutputError
   // like `write`. A device that writes each piece at once holds nothing.
   virtual void flush() {}
@@ -45,6 +53,7 @@ class DeferredOutput final : public OutputDevice {
  public:
   explicit DeferredOutput(OutputDevice& target) : target_(target) {}
   void write(std::string_view piece) override;
+  void write_pieces(std::span<const std::string_view> pieces) override;
   // Writes what was collected; throws OutputError when the target refuses it. What was
   // collected is dropped either way.
   void flush() override;

@@ -42,7 +42,10 @@ void PrettyReport::on_run_begin(std::size_t case_count, std::optional<std::uint6
 }
 
 void PrettyReport::on_case_begin(const runner::CaseDescriptor& descriptor) {
-  if (!several_workers_) write_case_start(descriptor);
+  if (several_workers_) return;
+  ConsoleText::Line line(text_);
+  add_case_start(line, descriptor);
+  line.write();
 }
 
 void PrettyReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
@@ -51,27 +54,45 @@ void PrettyReport::on_case_slow(const runner::CaseDescriptor& descriptor) {
 
 void PrettyReport::on_case_done(const CompletedCase& done, const RunState& /*state*/) {
   const runner::CaseDescriptor& descriptor = *done.descriptor;
-  if (several_workers_) write_case_start(descriptor);
+  std::string joined_word;  // for the results whose word is made of two parts
+  std::string_view word;
+  Color color = Color::Red;
   switch (done.result.kind) {
     case CaseResultKind::Passed:
-      text_.colored("ok", Color::Green);
+      word = "ok";
+      color = Color::Green;
       break;
     case CaseResultKind::Failed:
     case CaseResultKind::FailedWithNote:
-      text_.colored("FAILED", Color::Red);
+      word = "FAILED";
       break;
     case CaseResultKind::TimeLimitExceeded:
-      text_.colored(concat({"FAILED (", kTimeLimitExceeded, ")"}), Color::Red);
+      joined_word = concat({"FAILED (", kTimeLimitExceeded, ")"});
+      word = joined_word;
       break;
     case CaseResultKind::Ignored:
-      text_.colored(descriptor.ignore_message
-                        ? "ignored, " + std::string(*descriptor.ignore_message)
-                        : std::string("ignored"),
-                    Color::Yellow);
+      if (descriptor.ignore_message) {
+        joined_word = "ignored, " + std::string(*descriptor.ignore_message);
+        word = joined_word;
+      } else {
+        word = "ignored";
+      }
+      color = Color::Yellow;
       break;
   }
-  write_time(done);
-  text_.plain("\n");
+  const std::string time =
+      done.exec_time ? " <" + format_case_time(*done.exec_time) + ">" : std::string();
+  ConsoleText::Line line(text_);
+  if (several_workers_) add_case_start(line, descriptor);
+  line.colored(word, color);
+  if (done.exec_time) {
+    if (const std::optional<Color> time_color = color_of_time(done)) {
+      line.colored(time, *time_color);
+    } else {
+      line.plain(time);
+    }
+  }
+  line.plain("\n").write();
 }
 
 void PrettyReport::on_run_end(const RunState& state) {
@@ -86,25 +107,17 @@ void PrettyReport::on_run_end(const RunState& state) {
   text_.summary(state);
 }
 
-void PrettyReport::write_case_start(const runner::CaseDescriptor& descriptor) {
-  text_.plain("test " + std::string(descriptor.name) + " ... ");
+void PrettyReport::add_case_start(ConsoleText::Line& line,
+                                  const runner::CaseDescriptor& descriptor) {
+  line.plain("test ").plain(descriptor.name).plain(" ... ");
 }
 
-void PrettyReport::write_time(const CompletedCase& done) {
-  if (!done.exec_time) return;
-  const std::string time = " <" + format_case_time(*done.exec_time) + ">";
-  if (time_options_) {
-    const TimeLimits limits = time_options_->limits_for(done.descriptor->case_kind);
-    if (time_reached(*done.exec_time, limits.critical)) {
-      text_.colored(time, Color::Red);
-      return;
-    }
-    if (time_reached(*done.exec_time, limits.warn)) {
-      text_.colored(time, Color::Yellow);
-      return;
-    }
-  }
-  text_.plain(time);
+std::optional<Color> PrettyReport::color_of_time(const CompletedCase& done) const {
+  if (!time_options_) return std::nullopt;
+  const TimeLimits limits = time_options_->limits_for(done.descriptor->case_kind);
+  if (time_reached(*done.exec_time, limits.critical)) return Color::Red;
+  if (time_reached(*done.exec_time, limits.warn)) return Color::Yellow;
+  return std::nullopt;
 }
 
 }  // namespace vesk::runner

@@ -29,8 +29,10 @@ class PrettyReport final : public RunReport {
   void on_run_end(const RunState& state) override;
 
  private:
-  void write_case_start(const runner::CaseDescriptor& descriptor);
-  void write_time(const CompletedCase& done);
+  static void add_case_start(ConsoleText::Line& line, const runner::CaseDescriptor& descriptor);
+  // The colour of a case's time beside its result: by the limits of its kind, when times are
+  // judged.
+  std::optional<Color> color_of_time(const CompletedCase& done) const;
 
   ConsoleText text_;
   bool several_workers_;

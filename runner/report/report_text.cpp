@@ -63,6 +63,11 @@ std::string format_fixed(std::chrono::nanoseconds time, int places) {
 
 }  // namespace
 
+DecimalDigits::DecimalDigits(std::uint64_t value) {
+  const auto [end, error] = std::to_chars(digits_, digits_ + sizeof digits_, value);
+  length_ = error == std::errc{} ? static_cast<std::size_t>(end - digits_) : 0;
+}
+
 std::string format_case_time(std::chrono::nanoseconds time) {
   return format_fixed(time, 3);
 }

@@ -2,10 +2,23 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vesk::runner {
+
+// A number's decimal digits, held in the value itself so that writing a count takes no memory.
+class DecimalDigits {
+ public:
+  explicit DecimalDigits(std::uint64_t value);
+  std::string_view view() const { return {digits_, length_}; }
+
+ private:
+  char digits_[20];  // 2^64 - 1 has 20
+  std::size_t length_;
+};
 
 // A case's execution time: seconds with three decimals and "s" ("0.005s").
 std::string format_case_time(std::chrono::nanoseconds time);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runner/report/report_text.hpp"
+
 namespace vesk::runner {
 
 namespace {
@@ -30,9 +32,12 @@ void TerseReport::on_case_done(const CompletedCase& done, const RunState& /*stat
   // A failure has a line of its own.
   if (column_ != 0) write_progress();
   ++count_;
-  text_.plain(std::string(done.descriptor->name) + " --- ");
-  text_.colored("FAILED", Color::Red);
-  text_.plain("\n");
+  ConsoleText::Line(text_)
+      .plain(done.descriptor->name)
+      .plain(" --- ")
+      .colored("FAILED", Color::Red)
+      .plain("\n")
+      .write();
 }
 
 void TerseReport::on_run_end(const RunState& state) {
@@ -49,14 +54,22 @@ void TerseReport::on_run_end(const RunState& state) {
 }
 
 void TerseReport::write_mark(std::string_view mark, Color color) {
-  text_.colored(mark, color);
+  ConsoleText::Line(text_).colored(mark, color).write();
   ++count_;
   ++column_;
   if (column_ == kResultsPerLine) write_progress();
 }
 
 void TerseReport::write_progress() {
-  text_.plain(" " + std::to_string(count_) + "/" + std::to_string(total_) + "\n");
+  const DecimalDigits count(count_);
+  const DecimalDigits total(total_);
+  ConsoleText::Line(text_)
+      .plain(" ")
+      .plain(count.view())
+      .plain("/")
+      .plain(total.view())
+      .plain("\n")
+      .write();
   column_ = 0;
 }
 

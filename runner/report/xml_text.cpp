@@ -1,5 +1,7 @@
 #include "runner/report/xml_text.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "common/utf8.hpp"
@@ -60,41 +62,68 @@ std::string xml_cdata(std::string_view output) {
   return out;
 }
 
+namespace {
+
+// The bytes that an attribute value holds as themselves: printable ASCII other than the reserved
+// ones, looked up by value.
+constexpr auto kStaysInAttribute = [] {
+  std::array<bool, 256> stays{};
+  for (int byte = 0x20; byte < 0x7f; ++byte) stays[static_cast<std::size_t>(byte)] = true;
+  for (const char reserved : {'&', '<', '>', '"', '\''}) {
+    stays[static_cast<unsigned char>(reserved)] = false;
+  }
+  return stays;
+}();
+
+bool stays_in_attribute(char c) {
+  return kStaysInAttribute[static_cast<unsigned char>(c)];
+}
+
+}  // namespace
+
 std::string xml_attribute(std::string_view text) {
-  const std::string clean = replace_xml_forbidden(utf8::replace_each_ill_formed_sequence(text));
   std::string escaped;
-  escaped.reserve(clean.size());
+  append_xml_attribute(escaped, text);
+  return escaped;
+}
+
+void append_xml_attribute(std::string& document, std::string_view text) {
+  // Names, numbers and times nearly always are such text, and need no copy on the way.
+  if (std::all_of(text.begin(), text.end(), stays_in_attribute)) {
+    document += text;
+    return;
+  }
+  const std::string clean = replace_xml_forbidden(utf8::replace_each_ill_formed_sequence(text));
   for (const char c : clean) {
     switch (c) {
       case '&':
-        escaped += "&amp;";
+        document += "&amp;";
         break;
       case '<':
-        escaped += "&lt;";
+        document += "&lt;";
         break;
       case '>':
-        escaped += "&gt;";
+        document += "&gt;";
         break;
       case '"':
-        escaped += "&quot;";
+        document += "&quot;";
         break;
       case '\'':
-        escaped += "&apos;";
+        document += "&apos;";
         break;
       case '\t':
-        escaped += "&#x9;";
+        document += "&#x9;";
         break;
       case '\n':
-        escaped += "&#xA;";
+        document += "&#xA;";
         break;
       case '\r':
-        escaped += "&#xD;";
+        document += "&#xD;";
         break;
       default:
-        escaped += c;
+        document += c;
     }
   }
-  return escaped;
 }
 
 }  // namespace vesk::runner

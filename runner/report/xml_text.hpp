@@ -18,5 +18,7 @@ std::string xml_cdata(std::string_view output);
 // A text as an attribute value (without quotes): reserved characters and white space other than
 // the space written as references, so the value survives attribute normalisation on one line.
 std::string xml_attribute(std::string_view text);
+// The same, appended to `document`.
+void append_xml_attribute(std::string& document, std::string_view text);
 
 }  // namespace vesk::runner

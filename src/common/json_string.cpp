@@ -1,5 +1,7 @@
 #include "common/json_string.hpp"
 
+#include <array>
+
 #include "common/utf8.hpp"
 
 namespace vesk::json {
@@ -35,14 +37,33 @@ std::string_view short_escape(char c) {
   }
 }
 
+// The bytes of printable ASCII that need no escape, looked up by value.
+constexpr auto kStandsAsItself = [] {
+  std::array<bool, 256> stands{};
+  for (int byte = 0x20; byte < 0x7F; ++byte) stands[static_cast<std::size_t>(byte)] = true;
+  stands['"'] = false;
+  stands['\\'] = false;
+  return stands;
+}();
+
+bool stands_as_itself(char c) {
+  return kStandsAsItself[static_cast<unsigned char>(c)];
+}
+
 }  // namespace
 
 void append_string_body(std::string& out, std::string_view text, LineSeparators separators) {
   out.reserve(out.size() + text.size());
   while (!text.empty()) {
+    // A run of bytes that stand as themselves, nearly every byte of every text, goes in whole.
+    std::size_t run = 0;
+    while (run < text.size() && stands_as_itself(text[run])) ++run;
+    out.append(text.data(), run);
+    text.remove_prefix(run);
+    if (text.empty()) break;
     const auto byte = static_cast<unsigned char>(text.front());
     if (byte < 0x80) {
-      // ASCII, nearly every byte of every text, is judged without decoding.
+      // Other ASCII is judged without decoding.
       if (const std::string_view escape = short_escape(text.front()); !escape.empty()) {
         out += escape;
       } else if (byte < 0x20 || byte == 0x7F) {

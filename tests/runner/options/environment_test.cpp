@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include <iterator>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vesk::runner {
 namespace {
@@ -97,6 +102,82 @@ TEST(Environment, RunnerTakesItsVariablesFromTheProcess) {
   EXPECT_EQ(read.settings.isolate, std::optional<std::string>("yes"));
   EXPECT_EQ(read.isolated_case, std::optional<std::string>("1:3:0:1:a"));
 }
+
+#ifndef _WIN32
+// The process's entries as the C library holds them, put in place of its own for a test.
+class EntriesInPlace {
+ public:
+  explicit EntriesInPlace(std::vector<std::string> entries) : entries_(std::move(entries)) {
+    for (std::string& entry : entries_) pointers_.push_back(entry.data());
+    pointers_.push_back(nullptr);
+    saved_ = environ;
+    environ = pointers_.data();
+  }
+  ~EntriesInPlace() { environ = saved_; }
+  EntriesInPlace(const EntriesInPlace&) = delete;
+  EntriesInPlace& operator=(const EntriesInPlace&) = delete;
+
+ private:
+  std::vector<std::string> entries_;
+  std::vector<char*> pointers_;
+  char** saved_ = nullptr;
+};
+
+// Every variable of the runner is taken from the process as from a value holding the first entry
+// of each name, among entries of other names (of the same lengths, one byte off, prefixes and
+// extensions) and entries without a name or without "=".
+TEST(Environment, ProcessEntriesReadAsTheFirstOfEachName) {
+  const std::string names[] = {"VESK_TEST_UNSTABLE",
+                               "NO_COLOR",
+                               "VESK_TEST_ISOLATED_CASE",
+                               "VESK_TEST_NOCAPTURE",
+                               "VESK_TEST_ISOLATE",
+                               "VESK_TEST_SHUFFLE",
+                               "VESK_TEST_SHUFFLE_SEED",
+                               "VESK_TEST_TIME_UNIT",
+                               "VESK_TEST_TIME_INTEGRATION",
+                               "VESK_TEST_TIME_DOC",
+                               "VESK_TEST_THREADS",
+                               "VESK_TEST_MIN_STACK",
+                               "TEST_TOTAL_SHARDS",
+                               "TEST_SHARD_INDEX",
+                               "TEST_SHARD_STATUS_FILE",
+                               "XML_OUTPUT_FILE",
+                               "TEST_PREMATURE_EXIT_FILE",
+                               "TERM",
+                               "MSYSCON",
+                               "TERMINFO",
+                               "TERMINFO_DIRS",
+                               "HOME"};
+  std::vector<std::string> entries = {"=no name",
+                                      "no equals sign",
+                                      "TERX=decoy",
+                                      "XERM=decoy",
+                                      "TER=decoy",
+                                      "TERMS=decoy",
+                                      "HOME_=decoy",
+                                      "VESK_TEST_THREADZ=decoy",
+                                      "vesk_test_threads=decoy"};
+  std::map<std::string, std::string, std::less<>> first_of_each;
+  for (const std::string& name : names) {
+    // The first entry of a name wins even where its value is no text; the second never counts.
+    const std::string value = name == "TERM" ? std::string("bad \xff text") : name + " value";
+    entries.push_back(name + "=" + value);
+    first_of_each.emplace(name, value);
+  }
+  for (const std::string& name : names) entries.push_back(name + "=second");
+  RunnerEnvironment read;
+  {
+    const EntriesInPlace in_place(entries);
+    read = read_process_environment();
+  }
+  EXPECT_EQ(read, read_runner_environment(Environment(first_of_each)));
+  EXPECT_EQ(read.settings.threads, std::optional<std::string>("VESK_TEST_THREADS value"));
+  EXPECT_EQ(read.terminal.term, std::nullopt);
+  EXPECT_EQ(read.terminal.home, std::optional<std::string>("HOME value"));
+  EXPECT_EQ(read.engine.xml_output_file, std::optional<std::string>("XML_OUTPUT_FILE value"));
+}
+#endif
 
 }  // namespace
 }  // namespace vesk::runner

@@ -331,10 +331,21 @@ TEST(DeferredOutput, WritesWhatWasCollectedInOnePieceAtFlush) {
   out.write("test a ... ");
   out.write("ok");
   out.write("\n");
+  const std::string_view pieces[] = {"test b ... ", "", "ok", "\n"};
+  out.write_pieces(pieces);
   EXPECT_TRUE(device.writes.empty());
   out.flush();
   out.flush();
-  EXPECT_EQ(device.writes, (std::vector<std::string>{"test a ... ok\n"}));
+  EXPECT_EQ(device.writes, (std::vector<std::string>{"test a ... ok\ntest b ... ok\n"}));
+}
+
+// A device that writes each piece at once takes a row of pieces as one write each, in order, and
+// writes nothing for an empty one.
+TEST(OutputDevice, PiecesReachAWritingDeviceOneByOne) {
+  RecordingDevice device;
+  const std::string_view pieces[] = {"a", "", "bc"};
+  device.write_pieces(pieces);
+  EXPECT_EQ(device.writes, (std::vector<std::string>{"a", "bc"}));
 }
 
 TEST(DeferredOutput, ReportsTheTargetsRefusalAtFlush) {

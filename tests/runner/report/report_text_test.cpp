@@ -127,8 +127,16 @@ TEST(XmlText, AttributeValues) {
       {"reserved characters", "<a & \"b\" 'c'>", "&lt;a &amp; &quot;b&quot; &apos;c&apos;&gt;"},
       {"white space kept as references", "a\tb\nc\rd", "a&#x9;b&#xA;c&#xD;d"},
       {"forbidden and invalid replaced", "\x02\xEF\xBF\xBF\xC0", r + r + r},
+      {"printable ASCII as it is", " name_1(x)~", " name_1(x)~"},
+      {"one reserved character after plain text", "plain_name&", "plain_name&amp;"},
+      {"a control character after plain text", "plain_name\x1f", "plain_name" + r},
   };
-  for (const TextRow& row : rows) EXPECT_EQ(xml_attribute(row.input), row.expected) << row.name;
+  for (const TextRow& row : rows) {
+    EXPECT_EQ(xml_attribute(row.input), row.expected) << row.name;
+    std::string document = "a=\"";
+    append_xml_attribute(document, row.input);
+    EXPECT_EQ(document, "a=\"" + row.expected) << row.name;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "report_fixture.hpp"
+#include "runner/report/console_text.hpp"
 #include "runner/report/forwarding_report.hpp"
 #include "runner/report/json_report.hpp"
 #include "runner/report/junit_report.hpp"
@@ -33,6 +34,24 @@ TEST(PrettyReport, OneWorkerWritesTheCaseNameWhenTheCaseStarts) {
   report.on_case_begin(scenario.descriptors[0]);
   EXPECT_EQ(out.text, "\nrunning 2 tests\ntest b_second ... ");
   EXPECT_TRUE(drive_run(report, scenario));
+}
+
+// A line of more pieces than it gathers at once still arrives whole and in order, its coloured
+// words with their switches.
+TEST(ConsoleText, LongLineArrivesWholeInOrder) {
+  StringOutput out;
+  const ColorPalette palette = visible_palette();
+  ConsoleText text(out, palette);
+  ConsoleText::Line line(text);
+  const std::string_view digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  std::string expected;
+  for (int round = 0; round < 5; ++round) {
+    for (const std::string_view digit : digits) line.plain(digit);
+    line.colored("ok", Color::Green);
+    expected += "0123456789" + *palette.switch_to(Color::Green) + "ok" + palette.reset();
+  }
+  line.write();
+  EXPECT_EQ(out.text, expected);
 }
 
 TEST(PrettyReport, SuccessesWithoutOutputShowTheTitleTwiceAndTheSortedNames) {
