@@ -42,6 +42,7 @@ class RunLoop {
         state_(state),
         workers_(std::max<std::size_t>(config.workers, 1)),
         channel_(std::make_shared<OutcomeChannel>()),
+        running_(selection.size()),
         board_(board),
         places_(selection.size()) {
     if (config.run_cases) {
