@@ -116,6 +116,8 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
   }
   const MonotonicClock::TimePoint now = clock_.now();
   ThreadJob* const started = job.get();
+  started->hold.store(ThreadJob::Hold::kRunning,
+                      std::memory_order_relaxed);  // also a job run before
   int error = 0;
   std::optional<CaseStack> stack = stacks_.lend();
   std::optional<pthread_t> thread;
@@ -142,7 +144,7 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
   return thread;
 }
 
-ThreadEnd CaseThreads::join(pthread_t thread) {
+ThreadEnd CaseThreads::join(pthread_t thread, std::unique_ptr<ThreadJob>& job_back) {
   const auto found = std::find_if(running_.begin(), running_.end(), [&](const Running& running) {
     return pthread_equal(running.handle, thread) != 0;
   });
@@ -155,10 +157,11 @@ ThreadEnd CaseThreads::join(pthread_t thread) {
   }
   void* exit_value = nullptr;
   if (pthread_join(thread, &exit_value) != 0) {
+    job_back.reset();
     let_go(job);
     return ThreadEnd::kNotJoined;  // its stack stays lent
   }
-  delete job;  // on this thread, which allocated it
+  job_back.reset(job);  // to this thread, which allocated it
   if (stack) {
     stacks_.give_back(*stack);
   }

@@ -26,9 +26,10 @@ namespace vesk::runner {
 using ThreadCreator =
     std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>;
 
-// What a case thread runs. Once started, it is freed by the loop's thread after the join, or, for
-// a thread that the loop lets go (it may outlive the run loop), by the case thread when it ends:
-// a thread that frees nothing and allocates nothing never makes a malloc arena of its own.
+// What a case thread runs. Once started, it goes back to the loop's thread with the join, to be
+// freed or run again there, or, for a thread that the loop lets go (it may outlive the run loop),
+// it is freed by the case thread when it ends: a thread that frees nothing and allocates nothing
+// never makes a malloc arena of its own.
 class ThreadJob {
  public:
   virtual ~ThreadJob() = default;
@@ -89,8 +90,9 @@ class CaseThreads {
   // runs on gives the processor back to the loop. Elsewhere it does nothing.
   void give_way() const;
 
-  // Waits for a started thread to end and tells how it ended; its stack goes to the next.
-  ThreadEnd join(pthread_t thread);
+  // Waits for a started thread to end and tells how it ended; its stack goes to the next, and
+  // its job to `job`. A thread not joined (kNotJoined) keeps its job, and `job` is left empty.
+  ThreadEnd join(pthread_t thread, std::unique_ptr<ThreadJob>& job);
 
   // When the threads should be let spread over the processors: absent once they may, or
   // while no started thread is running.
@@ -103,7 +105,7 @@ class CaseThreads {
     pthread_t handle{};
     std::optional<CaseStack> stack;
     MonotonicClock::TimePoint spread_due;
-    ThreadJob* job = nullptr;  // freed here after the join, see ThreadJob
+    ThreadJob* job = nullptr;  // handed back by the join, see ThreadJob
   };
 
   std::size_t stack_size_;
