@@ -157,7 +157,14 @@ class RunLoop {
     }
     OutcomeChannel::Slot slot;
     slot.splice(slot.end(), spare_slots_, spare_slots_.begin());
-    slot.front() = CaseOutcome{};
+    // As a new one, keeping only the room of its texts.
+    CaseOutcome& outcome = slot.front();
+    outcome.number = 0;
+    outcome.done.descriptor = nullptr;
+    outcome.done.result.kind = CaseResultKind::Passed;
+    outcome.done.result.note.clear();
+    outcome.done.exec_time.reset();
+    outcome.done.output.clear();
     return slot;
   }
 

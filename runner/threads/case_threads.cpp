@@ -71,10 +71,10 @@ std::optional<pthread_t> create_thread(std::unique_ptr<ThreadJob>& job,
   if (error != 0) {
     return std::nullopt;
   }
-  const std::size_t own_size = thread_stack_size(stack_size);
   if (stack) {
     error = pthread_attr_setstack(&attributes, stack->base, stack->size);
   } else {
+    const std::size_t own_size = thread_stack_size(stack_size);
     // A stack larger than the system can be asked for is one that it cannot give.
     error = own_size <= maximum_thread_stack_size()
                 ? pthread_attr_setstacksize(&attributes, own_size)
