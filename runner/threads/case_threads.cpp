@@ -116,8 +116,8 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
   }
   const MonotonicClock::TimePoint now = clock_.now();
   ThreadJob* const started = job.get();
-  started->hold.store(ThreadJob::Hold::kRunning,
-                      std::memory_order_relaxed);  // also a job run before
+  // A job may have run on a thread before (the loop runs its own again once they are joined).
+  started->hold.store(ThreadJob::Hold::kRunning, std::memory_order_relaxed);
   int error = 0;
   std::optional<CaseStack> stack = stacks_.lend();
   std::optional<pthread_t> thread;

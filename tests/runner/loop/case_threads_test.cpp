@@ -89,15 +89,28 @@ TEST(CaseThreads, TheLoopFreesTheJobAfterTheJoin) {
 }
 
 TEST(CaseThreads, AThreadLetGoWhileRunningFreesItsJobAtItsEnd) {
-  JobTrace trace;
-  {
-    CaseThreads threads(kStackSize, 1h, kCreate, steady_clock());
-    start(threads, trace);
-  }  // lets the thread go
-  EXPECT_FALSE(trace.freed.load());
-  trace.released.store(true);
-  wait_until(trace.freed);
-  EXPECT_NE(trace.freed_on, std::this_thread::get_id());
+  for (const bool ran_before : {false, true}) {
+    SCOPED_TRACE(ran_before ? "a job that ran on a thread joined before" : "a new job");
+    JobTrace trace;
+    {
+      CaseThreads threads(kStackSize, 1h, kCreate, steady_clock());
+      if (ran_before) {
+        std::unique_ptr<ThreadJob> job = std::make_unique<TracedJob>(trace);
+        trace.released.store(true);
+        const std::optional<pthread_t> first = threads.start(job);
+        ASSERT_TRUE(first.has_value());
+        ASSERT_EQ(threads.join(*first, job), ThreadEnd::kReturned);
+        trace.released.store(false);
+        ASSERT_TRUE(threads.start(job).has_value());
+      } else {
+        start(threads, trace);
+      }
+    }  // lets the thread go
+    EXPECT_FALSE(trace.freed.load());
+    trace.released.store(true);
+    wait_until(trace.freed);
+    EXPECT_NE(trace.freed_on, std::this_thread::get_id());
+  }
 }
 
 TEST(CaseThreads, TheJobOfAThreadThatEndedBeforeItWasLetGoIsFreedThen) {
