@@ -40,7 +40,9 @@ class ThreadJob {
   // through its frames first: on Windows the thread library's pthread_exit may jump past them,
   // running no destructor and no handler in them, and the system's ExitThread ends the thread
   // where it is. The job finishes what `run` would have, once whatever comes after (frames
-  // unwound all the same). It is not destroyed then. Nothing by default.
+  // unwound all the same). It is not destroyed then. Where the thread library always unwinds
+  // (glibc), nothing holds the job for those handlers and this is never called
+  // (thread_exit_hold.hpp). Nothing by default.
   virtual void ended_inside_run() noexcept {}
 
   // Set by CaseThreads when the thread's stack comes with a signal stack: the thread handles
