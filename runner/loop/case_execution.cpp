@@ -74,6 +74,19 @@ void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
 
 }  // namespace
 
+void CaseTask::take_up(const CaseLaunch& launch, OutcomeChannel::Slot slot_to_send) {
+  number = launch.number;
+  descriptor = launch.descriptor;
+  capture = launch.capture;
+  time_options = launch.time_options;
+  clock = launch.clock;
+  if (channel != launch.channel) channel = launch.channel;
+  slot = std::move(slot_to_send);
+  captured.clear();
+  started_at = {};
+  outcome_sent = false;
+}
+
 void CaseTask::run() {
   CaseEnd end;
   std::optional<std::chrono::nanoseconds> exec_time;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runner/clock/monotonic_clock.hpp"
 #include "runner/loop/case_launcher.hpp"
@@ -20,19 +21,19 @@ namespace vesk::runner {
 // the channel is shared, and the descriptor is constant data of the catalogue, which lives for
 // the process, as the clock must.
 struct CaseTask final : ThreadJob {
-  explicit CaseTask(const CaseLaunch& launch)
-      : number(launch.number),
-        descriptor(launch.descriptor),
-        capture(launch.capture),
-        time_options(launch.time_options),
-        clock(launch.clock),
-        channel(launch.channel) {}
+  // The task of the case of `launch`, whose outcome goes out in `slot` (one element).
+  CaseTask(const CaseLaunch& launch, OutcomeChannel::Slot slot) {
+    take_up(launch, std::move(slot));
+  }
+  // Takes up the case of `launch` as a new task would: only once the thread of the last case
+  // has been joined, and that case's outcome has been received.
+  void take_up(const CaseLaunch& launch, OutcomeChannel::Slot slot);
   std::string_view name() const override { return descriptor->name; }
   // Runs the entry and sends exactly one outcome. Whatever the case throws is caught here; only
   // the unwinding of a thread that is being ended (pthread_exit, cancellation) passes on, after
   // its outcome has been sent.
   void run() override;
-  // The case's thread is ending inside the entry (Windows: pthread_exit, ExitThread): unless
+  // The case's thread is ending inside the entry past its frames (thread_exit_hold.hpp): unless
   // `run` sent it, the outcome goes out, the case failed as by a thread end.
   void ended_inside_run() noexcept override;
 
@@ -42,7 +43,7 @@ struct CaseTask final : ThreadJob {
   std::optional<TimeOptions> time_options;  // the case is timed when present
   const MonotonicClock* clock = &steady_clock();
   std::shared_ptr<OutcomeChannel> channel;
-  OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
+  OutcomeChannel::Slot slot;  // given up by the one send
   // What `run` keeps here rather than on the thread's stack, for ended_inside_run: the thread's
   // stack is reused by then.
   std::string captured;

@@ -42,8 +42,13 @@ class RunLoop {
         state_(state),
         workers_(std::max<std::size_t>(config.workers, 1)),
         channel_(std::make_shared<OutcomeChannel>()),
+        running_(selection.size()),
         board_(board),
         places_(selection.size()) {
+    launch_.capture = config.capture;
+    launch_.time_options = config.time_options;
+    launch_.clock = &clock_;
+    launch_.channel = channel_;
     if (config.run_cases) {
       threads_.emplace(config.stack_size, config.spread_after, system.create_thread, clock_,
                        config.after_run);
@@ -71,12 +76,12 @@ class RunLoop {
       if (running_.empty()) {
         return;
       }
-      std::optional<CaseOutcome> outcome = wait_for_outcome();
+      OutcomeChannel::Slot outcome = wait_for_outcome();
       report_slow_cases();
       if (threads_) {
         threads_->spread_when_due();
       }
-      if (outcome && report_outcome(std::move(*outcome)) && config_.fail_fast) {
+      if (!outcome.empty() && report_outcome(outcome) && config_.fail_fast) {
         return;  // cases still running are left behind, see CaseThreads
       }
     }
@@ -101,9 +106,10 @@ class RunLoop {
   bool take_ready_outcomes() {
     threads_->give_way();
     bool reported = false;
-    while (std::optional<CaseOutcome> ready = channel_->try_receive()) {
+    for (OutcomeChannel::Slot ready = channel_->try_receive(); !ready.empty();
+         ready = channel_->try_receive()) {
       reported = true;
-      if (report_outcome(std::move(*ready)) && config_.fail_fast) {
+      if (report_outcome(ready) && config_.fail_fast) {
         return true;
       }
     }
@@ -124,18 +130,17 @@ class RunLoop {
     report_.on_case_begin(*selected.descriptor);
     std::optional<pthread_t> thread;
     if (selected.ignored || !config_.run_cases) {
-      OutcomeChannel::Slot slot = OutcomeChannel::make_slot();
+      OutcomeChannel::Slot slot = take_slot();
       slot.front().number = number;
       slot.front().done.descriptor = selected.descriptor;
       slot.front().done.result.kind = CaseResultKind::Ignored;
       channel_->send(slot);
       running_.add(number, std::nullopt);
     } else {
-      const CaseLaunch launch{
-          number, selected.descriptor, config_.capture, config_.time_options, &clock_, channel_};
-      std::unique_ptr<ThreadJob> job = config_.launcher != nullptr
-                                           ? config_.launcher->job_for(launch)
-                                           : std::make_unique<CaseTask>(launch);
+      launch_.number = number;
+      launch_.descriptor = selected.descriptor;
+      std::unique_ptr<ThreadJob> job =
+          config_.launcher != nullptr ? config_.launcher->job_for(launch_) : case_task();
       if (board_ != nullptr) places_[number] = board_->enter(*selected.descriptor);
       thread = start_thread(std::move(job));
       running_.add(number, thread);
@@ -144,6 +149,35 @@ class RunLoop {
       deadlines_.push_back(Deadline{number, selected.descriptor, now + config_.slow_after});
     }
     return thread.has_value();
+  }
+
+  // A slot for an outcome: one that came back with an outcome already reported, else a new one.
+  OutcomeChannel::Slot take_slot() {
+    if (spare_slots_.empty()) {
+      return OutcomeChannel::make_slot();
+    }
+    OutcomeChannel::Slot slot;
+    slot.splice(slot.end(), spare_slots_, spare_slots_.begin());
+    // As a new one, keeping only the room of its texts.
+    CaseOutcome& outcome = slot.front();
+    outcome.number = 0;
+    outcome.done.descriptor = nullptr;
+    outcome.done.result.kind = CaseResultKind::Passed;
+    outcome.done.result.note.clear();
+    outcome.done.exec_time.reset();
+    outcome.done.output.clear();
+    return slot;
+  }
+
+  // The task of the case in `launch_`: one whose thread has been joined, else a new one.
+  std::unique_ptr<ThreadJob> case_task() {
+    if (idle_tasks_.empty()) {
+      return std::make_unique<CaseTask>(launch_, take_slot());
+    }
+    std::unique_ptr<CaseTask> task = std::move(idle_tasks_.back());
+    idle_tasks_.pop_back();
+    task->take_up(launch_, take_slot());
+    return task;
   }
 
   // Starts the task on a thread of its own; without one (the system is out of threads) it runs
@@ -168,8 +202,8 @@ class RunLoop {
     return thread;
   }
 
-  std::optional<CaseOutcome> wait_for_outcome() {
-    if (std::optional<CaseOutcome> ready = channel_->try_receive()) {
+  OutcomeChannel::Slot wait_for_outcome() {
+    if (OutcomeChannel::Slot ready = channel_->try_receive(); !ready.empty()) {
       return ready;
     }
     hand_over();  // nothing is ready: what has been reported goes out before the loop waits
@@ -213,23 +247,37 @@ class RunLoop {
     }
   }
 
-  // Returns true when the outcome is a failure.
-  bool report_outcome(CaseOutcome outcome) {
-    CompletedCase& done = outcome.done;
+  // Returns true when the outcome is a failure. The slot is kept for a later outcome.
+  bool report_outcome(OutcomeChannel::Slot& slot) {
+    const CaseOutcome& outcome = slot.front();
+    CompletedCase& done = slot.front().done;
     const std::optional<pthread_t> thread = running_.remove(outcome.number);
     if (const std::optional<std::size_t> place = places_[outcome.number]) board_->leave(*place);
     // The thread sends its outcome before it ends, and its exit handlers (thread_local
     // destructors, key destructors) run after that. One that ends the thread through
     // pthread_exit or cancellation makes a passing case fail; an exception escaping such a
     // handler cannot be caught anywhere and ends the process.
-    if (thread && threads_->join(*thread) != ThreadEnd::kReturned &&
-        done.result.kind == CaseResultKind::Passed) {
-      done.result =
-          CaseResult{CaseResultKind::FailedWithNote, messages::note_thread_failed_after_success()};
+    if (thread) {
+      std::unique_ptr<ThreadJob> job;
+      if (threads_->join(*thread, job) != ThreadEnd::kReturned &&
+          done.result.kind == CaseResultKind::Passed) {
+        done.result = CaseResult{CaseResultKind::FailedWithNote,
+                                 messages::note_thread_failed_after_success()};
+      }
+      take_back(std::move(job));
     }
     state_.record(done);
     report_.on_case_done(done, state_);
-    return done.result.is_failure();
+    const bool failed = done.result.is_failure();
+    spare_slots_.splice(spare_slots_.end(), slot);
+    return failed;
+  }
+
+  // A joined thread's job: the loop's own tasks are run again, a launcher's are freed.
+  void take_back(std::unique_ptr<ThreadJob> job) {
+    if (job != nullptr && config_.launcher == nullptr) {
+      idle_tasks_.emplace_back(static_cast<CaseTask*>(job.release()));  // made by case_task
+    }
   }
 
   const RunLoopConfig& config_;
@@ -238,7 +286,10 @@ class RunLoop {
   const MonotonicClock& clock_;
   RunState& state_;
   const std::size_t workers_;
-  std::shared_ptr<OutcomeChannel> channel_;  // shared with every case thread
+  std::shared_ptr<OutcomeChannel> channel_;            // shared with every case thread
+  CaseLaunch launch_;                                  // of the case being started
+  OutcomeChannel::Slot spare_slots_;                   // of outcomes reported
+  std::vector<std::unique_ptr<CaseTask>> idle_tasks_;  // whose threads have been joined
   RunningCases running_;
   std::deque<Deadline> deadlines_;      // of the slow-case warning, in start order
   std::optional<CaseThreads> threads_;  // present when cases run

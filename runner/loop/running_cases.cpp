@@ -2,14 +2,20 @@
 
 namespace vesk::runner {
 
+void RunningCases::add(std::size_t number, std::optional<pthread_t> thread) {
+  Entry& entry = cases_[number];
+  if (!entry.running) ++running_;
+  entry = Entry{thread, true};
+}
+
 std::optional<pthread_t> RunningCases::remove(std::size_t number) {
-  const auto found = cases_.find(number);
-  if (found == cases_.end()) {
+  Entry& entry = cases_[number];
+  if (!entry.running) {
     return std::nullopt;
   }
-  const std::optional<pthread_t> thread = found->second;
-  cases_.erase(found);
-  return thread;
+  --running_;
+  entry.running = false;
+  return entry.thread;
 }
 
 }  // namespace vesk::runner

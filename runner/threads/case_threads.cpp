@@ -9,6 +9,7 @@
 
 #include "runner/threads/current_thread.hpp"
 #include "runner/threads/stack_pages.hpp"
+#include "runner/threads/thread_exit_hold.hpp"
 
 namespace vesk::runner {
 namespace {
@@ -19,47 +20,6 @@ const char kNormalEnd = 0;
 void* normal_end() {
   return const_cast<char*>(&kNormalEnd);
 }
-
-// The job that a case thread runs, held for the thread's exit handlers while `run` runs: they
-// alone are reached by a thread that ends inside `run` without leaving it through its frames,
-// and the job gets its end there. (A key's handler rather than a thread_local object's
-// destructor: on Windows the storage of thread_local objects may be given back before those
-// destructors run.) Where such an end jumps past the thread's frames, the job is still freed by
-// the loop after the join; a thread that the loop has let go leaves it allocated then, one small
-// object for each thread ended so.
-extern "C" void end_job_inside_run(void* job) {
-  // POSIX calls the handler for a value that is set only, but the Windows thread library for a
-  // null one too.
-  if (job != nullptr) static_cast<ThreadJob*>(job)->ended_inside_run();
-}
-
-// Made once for the process, by the first thread start, and never deleted: case threads may
-// still end while the process does. A refusal throws std::system_error.
-pthread_key_t job_at_thread_exit() {
-  static const pthread_key_t key = [] {
-    pthread_key_t made{};
-    if (const int error = pthread_key_create(&made, &end_job_inside_run); error != 0) {
-      throw std::system_error(error, std::generic_category());
-    }
-    return made;
-  }();
-  return key;
-}
-
-// Holds the job for the exit handlers while `run` runs, and takes it back once `run` is left
-// through its frames, by a return or by the unwinding of pthread_exit (POSIX).
-class HeldForThreadExit {
- public:
-  explicit HeldForThreadExit(ThreadJob& job) : key_(job_at_thread_exit()) {
-    pthread_setspecific(key_, &job);
-  }
-  ~HeldForThreadExit() { pthread_setspecific(key_, nullptr); }
-  HeldForThreadExit(const HeldForThreadExit&) = delete;
-  HeldForThreadExit& operator=(const HeldForThreadExit&) = delete;
-
- private:
-  pthread_key_t key_;
-};
 
 // Frees the job when the loop has let the thread go; otherwise the loop frees it after the join.
 // A destructor, so that it also runs when the thread is ended by pthread_exit or cancellation.
@@ -91,7 +51,7 @@ void* case_thread_main(void* raw_job) {
   {
     // Lent with its stack; a stack of the thread library's gets one of its own.
     const ScopedSignalStack signal_stack(job.signal_stack);
-    const HeldForThreadExit held(job);
+    const ThreadExitHold held(job);
     job.run();
   }
   return normal_end();
@@ -105,16 +65,16 @@ std::optional<pthread_t> create_thread(std::unique_ptr<ThreadJob>& job,
                                        const std::optional<CaseStack>& stack,
                                        std::size_t stack_size, const ThreadCreator& create,
                                        int& error) {
-  job_at_thread_exit();  // made here, where a refusal can be thrown
+  prepare_thread_exit_hold();  // here, where a refusal can be thrown
   pthread_attr_t attributes;
   error = pthread_attr_init(&attributes);
   if (error != 0) {
     return std::nullopt;
   }
-  const std::size_t own_size = thread_stack_size(stack_size);
   if (stack) {
     error = pthread_attr_setstack(&attributes, stack->base, stack->size);
   } else {
+    const std::size_t own_size = thread_stack_size(stack_size);
     // A stack larger than the system can be asked for is one that it cannot give.
     error = own_size <= maximum_thread_stack_size()
                 ? pthread_attr_setstacksize(&attributes, own_size)
@@ -156,6 +116,8 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
   }
   const MonotonicClock::TimePoint now = clock_.now();
   ThreadJob* const started = job.get();
+  // A job may have run on a thread before (the loop runs its own again once they are joined).
+  started->hold.store(ThreadJob::Hold::kRunning, std::memory_order_relaxed);
   int error = 0;
   std::optional<CaseStack> stack = stacks_.lend();
   std::optional<pthread_t> thread;
@@ -182,7 +144,7 @@ std::optional<pthread_t> CaseThreads::start(std::unique_ptr<ThreadJob>& job) {
   return thread;
 }
 
-ThreadEnd CaseThreads::join(pthread_t thread) {
+ThreadEnd CaseThreads::join(pthread_t thread, std::unique_ptr<ThreadJob>& job_back) {
   const auto found = std::find_if(running_.begin(), running_.end(), [&](const Running& running) {
     return pthread_equal(running.handle, thread) != 0;
   });
@@ -195,10 +157,11 @@ ThreadEnd CaseThreads::join(pthread_t thread) {
   }
   void* exit_value = nullptr;
   if (pthread_join(thread, &exit_value) != 0) {
+    job_back.reset();
     let_go(job);
     return ThreadEnd::kNotJoined;  // its stack stays lent
   }
-  delete job;  // on this thread, which allocated it
+  job_back.reset(job);  // to this thread, which allocated it
   if (stack) {
     stacks_.give_back(*stack);
   }

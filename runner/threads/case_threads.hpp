@@ -27,9 +27,10 @@ namespace vesk::runner {
 using ThreadCreator =
     std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>;
 
-// What a case thread runs. Once started, it is freed by the loop's thread after the join, or, for
-// a thread that the loop lets go (it may outlive the run loop), by the case thread when it ends:
-// a thread that frees nothing and allocates nothing never makes a malloc arena of its own.
+// What a case thread runs. Once started, it goes back to the loop's thread with the join, to be
+// freed or run again there, or, for a thread that the loop lets go (it may outlive the run loop),
+// it is freed by the case thread when it ends: a thread that frees nothing and allocates nothing
+// never makes a malloc arena of its own.
 class ThreadJob {
  public:
   virtual ~ThreadJob() = default;
@@ -40,7 +41,9 @@ class ThreadJob {
   // through its frames first: on Windows the thread library's pthread_exit may jump past them,
   // running no destructor and no handler in them, and the system's ExitThread ends the thread
   // where it is. The job finishes what `run` would have, once whatever comes after (frames
-  // unwound all the same). It is not destroyed then. Nothing by default.
+  // unwound all the same). It is not destroyed then. Where the thread library always unwinds
+  // (glibc), nothing holds the job for those handlers and this is never called
+  // (thread_exit_hold.hpp). Nothing by default.
   virtual void ended_inside_run() noexcept {}
 
   // Set by CaseThreads when the thread's stack comes with a signal stack: the thread handles
@@ -93,8 +96,9 @@ class CaseThreads {
   // runs on gives the processor back to the loop. Elsewhere it does nothing.
   void give_way() const;
 
-  // Waits for a started thread to end and tells how it ended; its stack goes to the next.
-  ThreadEnd join(pthread_t thread);
+  // Waits for a started thread to end and tells how it ended; its stack goes to the next, and
+  // its job to `job`. A thread not joined (kNotJoined) keeps its job, and `job` is left empty.
+  ThreadEnd join(pthread_t thread, std::unique_ptr<ThreadJob>& job);
 
   // When the threads should be let spread over the processors: absent once they may, or
   // while no started thread is running.
@@ -107,7 +111,7 @@ class CaseThreads {
     pthread_t handle{};
     std::optional<CaseStack> stack;
     MonotonicClock::TimePoint spread_due;
-    ThreadJob* job = nullptr;  // freed here after the join, see ThreadJob
+    ThreadJob* job = nullptr;  // handed back by the join, see ThreadJob
   };
 
   std::size_t stack_size_;

@@ -1,5 +1,6 @@
-// Who frees a case thread's job: the loop's thread after the join, the case thread itself when
-// the loop has let it go first, the loop's thread when the case thread had ended before.
+// Who frees a case thread's job: the loop's thread, to which the join hands it back, the case
+// thread itself when the loop has let it go first, the loop's thread when the case thread had
+// ended before.
 #include "runner/threads/case_threads.hpp"
 
 #include <gtest/gtest.h>
@@ -74,25 +75,42 @@ TEST(CaseThreads, TheLoopFreesTheJobAfterTheJoin) {
     JobTrace trace;
     trace.end_by_thread_exit = thread_exit;
     CaseThreads threads(kStackSize, 1h, kCreate, steady_clock());
-    const pthread_t thread = start(threads, trace).thread;
+    const Started started = start(threads, trace);
     trace.released.store(true);
-    EXPECT_EQ(threads.join(thread),
+    std::unique_ptr<ThreadJob> job;
+    EXPECT_EQ(threads.join(started.thread, job),
               thread_exit ? ThreadEnd::kEndedOtherwise : ThreadEnd::kReturned);
+    EXPECT_EQ(job.get(), started.job);  // handed back, not freed
+    EXPECT_FALSE(trace.freed.load());
+    job.reset();
     ASSERT_TRUE(trace.freed.load());
     EXPECT_EQ(trace.freed_on, std::this_thread::get_id());
   }
 }
 
 TEST(CaseThreads, AThreadLetGoWhileRunningFreesItsJobAtItsEnd) {
-  JobTrace trace;
-  {
-    CaseThreads threads(kStackSize, 1h, kCreate, steady_clock());
-    start(threads, trace);
-  }  // lets the thread go
-  EXPECT_FALSE(trace.freed.load());
-  trace.released.store(true);
-  wait_until(trace.freed);
-  EXPECT_NE(trace.freed_on, std::this_thread::get_id());
+  for (const bool ran_before : {false, true}) {
+    SCOPED_TRACE(ran_before ? "a job that ran on a thread joined before" : "a new job");
+    JobTrace trace;
+    {
+      CaseThreads threads(kStackSize, 1h, kCreate, steady_clock());
+      if (ran_before) {
+        std::unique_ptr<ThreadJob> job = std::make_unique<TracedJob>(trace);
+        trace.released.store(true);
+        const std::optional<pthread_t> first = threads.start(job);
+        ASSERT_TRUE(first.has_value());
+        ASSERT_EQ(threads.join(*first, job), ThreadEnd::kReturned);
+        trace.released.store(false);
+        ASSERT_TRUE(threads.start(job).has_value());
+      } else {
+        start(threads, trace);
+      }
+    }  // lets the thread go
+    EXPECT_FALSE(trace.freed.load());
+    trace.released.store(true);
+    wait_until(trace.freed);
+    EXPECT_NE(trace.freed_on, std::this_thread::get_id());
+  }
 }
 
 TEST(CaseThreads, TheJobOfAThreadThatEndedBeforeItWasLetGoIsFreedThen) {
