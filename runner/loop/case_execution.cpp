@@ -74,14 +74,14 @@ void send_outcome(CaseTask& task, std::string&& captured, const CaseEnd& end,
 
 }  // namespace
 
-void CaseTask::take_up(const CaseLaunch& launch, OutcomeChannel::Slot slot_to_send) {
+void CaseTask::take_up(const CaseLaunch& launch, OutcomeChannel::Slot outcome_slot) {
   number = launch.number;
   descriptor = launch.descriptor;
   capture = launch.capture;
   time_options = launch.time_options;
   clock = launch.clock;
   if (channel != launch.channel) channel = launch.channel;
-  slot = std::move(slot_to_send);
+  slot = std::move(outcome_slot);
   captured.clear();
   started_at = {};
   outcome_sent = false;

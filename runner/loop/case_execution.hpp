@@ -21,13 +21,13 @@ namespace vesk::runner {
 // the channel is shared, and the descriptor is constant data of the catalogue, which lives for
 // the process, as the clock must.
 struct CaseTask final : ThreadJob {
-  // The task of the case of `launch`, whose outcome goes out in `slot` (one element).
-  CaseTask(const CaseLaunch& launch, OutcomeChannel::Slot slot) {
-    take_up(launch, std::move(slot));
+  // The task of the case of `launch`, whose outcome goes out in `outcome_slot` (one element).
+  CaseTask(const CaseLaunch& launch, OutcomeChannel::Slot outcome_slot) {
+    take_up(launch, std::move(outcome_slot));
   }
   // Takes up the case of `launch` as a new task would: only once the thread of the last case
   // has been joined, and that case's outcome has been received.
-  void take_up(const CaseLaunch& launch, OutcomeChannel::Slot slot);
+  void take_up(const CaseLaunch& launch, OutcomeChannel::Slot outcome_slot);
   std::string_view name() const override { return descriptor->name; }
   // Runs the entry and sends exactly one outcome. Whatever the case throws is caught here; only
   // the unwinding of a thread that is being ended (pthread_exit, cancellation) passes on, after
