@@ -74,11 +74,13 @@ test-release:
 	$(MAKE) run ARGS='-q'
 	tests/make_run/check.sh
 	@# The capture of the standard iostreams in a statically linked release executable, as
-	@# cli_parse is linked (tests/runner/static_link): only a build without sanitizers has it.
+	@# cli_parse is linked (tests/runner/static_link), and the order of cli_parse's hot functions
+	@# (tests/link_order): only a build without sanitizers has them.
 	cmake -S . -B build/static-link -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/static-link -j $(JOBS) \
-	  --target runner_static_capture_tests runner_static_without_iostreams
-	ctest --test-dir build/static-link --output-on-failure -j $(JOBS) -R '^runner_static\.' \
+	  --target runner_static_capture_tests runner_static_without_iostreams cli_parse
+	ctest --test-dir build/static-link --output-on-failure -j $(JOBS) \
+	  -R '^(runner_static\.|cli_parse_link_order$$)' \
 	  --output-junit $(CURDIR)/build/static-link/ctest-junit.xml
 
 # Both examples of examples/ against the release build installed into a temporary prefix, and

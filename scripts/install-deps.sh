@@ -7,6 +7,8 @@ exec 1>&2
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
+  # The linker that places cli_parse's hot functions side by side (cmake/VeskLinkOrder.cmake).
+  lld
   libgtest-dev libgmock-dev libbenchmark-dev
   ncurses-bin ncurses-term libxml2-utils
   # The readers that judge the json and junit reports in the fuzz properties and their replay.
