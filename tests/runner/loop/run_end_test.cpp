@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -56,6 +57,9 @@ TEST_P(WhatARunGivesBack, AsItEnds) {
     const cpu_set_t before = allowed_processors();
     RunLoopConfig config;
     config.after_run = row.after;
+    // The case counts as short however slowly it runs (a sanitizer, a loaded machine): the
+    // threads never spread during the run, so only its end can give the processors back.
+    config.spread_after = std::chrono::hours(1);
     const std::vector<SelectedCase> selection = testing::select_all(kCases);
     testing::RecordingReport report;
     g_case_frame.store(0);
