@@ -158,14 +158,7 @@ class RunLoop {
     }
     OutcomeChannel::Slot slot;
     slot.splice(slot.end(), spare_slots_, spare_slots_.begin());
-    // As a new one, keeping only the room of its texts.
-    CaseOutcome& outcome = slot.front();
-    outcome.number = 0;
-    outcome.done.descriptor = nullptr;
-    outcome.done.result.kind = CaseResultKind::Passed;
-    outcome.done.result.note.clear();
-    outcome.done.exec_time.reset();
-    outcome.done.output.clear();
+    slot.front() = CaseOutcome{};  // as a new one
     return slot;
   }
 

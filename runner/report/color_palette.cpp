@@ -60,23 +60,8 @@ ConsoleAttributes console_color_attributes(ConsoleAttributes start, Color color)
   return static_cast<ConsoleAttributes>((start & ~kTextColorBits) | text_color);
 }
 
-void ColorPalette::write_word(OutputDevice& out, std::string_view word, Color color) const {
-  if (console_) {
-    write_on_console(out, word, color);
-    return;
-  }
-  const auto& color_switch = switch_to(color);
-  if (!color_switch) {
-    out.write(word);
-    return;
-  }
-  std::string piece = *color_switch;
-  piece += word;
-  piece += reset_;
-  out.write(piece);
-}
-
-void ColorPalette::write_on_console(OutputDevice& out, std::string_view word, Color color) const {
+void ColorPalette::write_word_on_console(OutputDevice& out, std::string_view word,
+                                         Color color) const {
   // The console colours what reaches it after the switch, not what `out` still holds.
   out.flush();
   console_->set_text_attributes(console_color_attributes(console_start_, color));

@@ -40,11 +40,12 @@ class ColorPalette {
   ColorPalette(std::shared_ptr<ConsoleScreen> console, ConsoleAttributes start)
       : console_(std::move(console)), console_start_(start) {}
 
-  // Writes `word` through `out` in `color`. With switch sequences: the switch, the word and the
-  // reset, as one piece. On a console: what `out` holds back is written first, then the colour's
-  // attributes are set, the word is written alone and the start attributes are set again, so that
-  // the word is the only text in the colour. When the palette has no such colour, the word alone.
-  void write_word(OutputDevice& out, std::string_view word, Color color) const;
+  // For a palette that colours on a console (colors_on_console): writes `word` through `out` in
+  // `color`. What `out` holds back is written first, then the colour's attributes are set, the
+  // word is written alone and the start attributes are set again, so that the word is the only
+  // text in the colour. With switch sequences the words take their switch and reset as text
+  // (ConsoleText::Line).
+  void write_word_on_console(OutputDevice& out, std::string_view word, Color color) const;
 
   // The bytes that switch to `color`; absent when the terminal cannot show it, and then the word
   // is written without switch and reset, and absent for a console, whose colours are no bytes.
@@ -58,8 +59,6 @@ class ColorPalette {
   bool operator==(const ColorPalette&) const = default;
 
  private:
-  void write_on_console(OutputDevice& out, std::string_view word, Color color) const;
-
   std::array<std::optional<std::string>, 4> switches_;
   std::string reset_;
   std::shared_ptr<ConsoleScreen> console_;

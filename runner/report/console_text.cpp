@@ -12,7 +12,7 @@ ConsoleText::Line& ConsoleText::Line::colored(std::string_view word, Color color
   const ColorPalette& palette = text_.palette_;
   if (palette.colors_on_console()) {
     write();
-    palette.write_word(text_.device_, word, color);
+    palette.write_word_on_console(text_.device_, word, color);
     return *this;
   }
   const auto& color_switch = palette.switch_to(color);

@@ -24,7 +24,7 @@ class ConsoleText {
   // The pieces of a line, gathered as views and handed to the device with one call at `write`,
   // so that a line costs no memory of its own. A coloured word takes the palette's switch and
   // reset around it; on a console, what was gathered is handed over first and the word is
-  // written between the console's attributes (ColorPalette::write_word). Every piece must stay
+  // written between the console's attributes (ColorPalette::write_word_on_console). Every piece must stay
   // alive until `write`.
   class Line {
    public:

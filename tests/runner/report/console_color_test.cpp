@@ -161,7 +161,7 @@ TEST(ConsoleColor, AWordTheOutputRefusesLeavesTheConsoleAsFound) {
   StringOutput screen;
   const auto console = std::make_shared<MarkingConsole>(screen);
   const ColorPalette palette(console, 0x07);
-  EXPECT_THROW(palette.write_word(deferred, "ok", Color::Green), OutputError);
+  EXPECT_THROW(palette.write_word_on_console(deferred, "ok", Color::Green), OutputError);
   EXPECT_EQ(console->set, (std::vector<ConsoleAttributes>{0x02, 0x07}));
 }
 
