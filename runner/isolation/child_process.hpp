@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,22 +21,34 @@
 namespace vesk::runner {
 
 // The children of a run still running, so that a run that ends early (fail-fast, an output
-// error) leaves none behind: once abandoned, every child is killed, those started later too.
+// error) leaves none behind: once abandoned, every child is killed, those started later too,
+// and the run waits (a little) for their ends to be collected.
 class ChildProcesses {
  public:
   // How the system names a running child: its process id on POSIX, its process handle on
   // Windows.
   using Id = std::intptr_t;
 
-  // Whether the child may go on; false once the run is abandoned (the child has been killed).
+  // Before a child is started: false once the run is abandoned, and then no child may start.
+  // After true, `add` or `start_failed` must follow: until then an abandoning run waits, for a
+  // child that the system starts meanwhile would otherwise outlive it.
+  bool begin_start();
+  void start_failed();
+  // The child just started. Whether it may go on; false once the run is abandoned (the child
+  // has been killed, and is still to be removed once it has ended).
   bool add(Id child);
-  // Before the child is reaped (its handle closed), so that its id cannot be reused meanwhile.
-  void remove(Id child);
-  void kill_all() noexcept;
+  // Once the child has ended: `collect` reaps it (on POSIX) while no kill can reach its id,
+  // which the system may give to another process as soon as it is reaped.
+  void remove(Id child, const std::function<void()>& collect = {});
+  // Kills every child, and those still being started once they are; then waits up to `wait`
+  // for the threads that watch them to see them end and collect them.
+  void kill_all(std::chrono::milliseconds wait = std::chrono::milliseconds(1000)) noexcept;
 
  private:
   std::mutex mutex_;
+  std::condition_variable changed_;
   std::set<Id> running_;
+  std::size_t starting_ = 0;
   bool abandoned_ = false;
 };
 

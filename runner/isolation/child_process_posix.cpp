@@ -180,6 +180,7 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
   const std::vector<char*> argv = pointers_to(arguments);
   const std::vector<char*> envp = pointers_to(environment);
 
+  if (!children.begin_start()) return refused(ECANCELED);
   const Clock::TimePoint started_at = clock.now();
   pid_t child = -1;
   const SpawnAttributes attributes;
@@ -187,7 +188,10 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     return ::posix_spawn(&child, start.program.c_str(), actions.get(), attributes.get(),
                          argv.data(), envp.data());
   });
-  if (error != 0) return refused(error);
+  if (error != 0) {
+    children.start_failed();
+    return refused(error);
+  }
   record->write.reset();
   if (output) output->write.reset();
   children.add(child);
@@ -235,10 +239,11 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     }
   }
   end.elapsed = clock.now() - started_at;
-  children.remove(child);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  children.remove(child, [&] {
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  });
   end.exited = WIFEXITED(status);
   end.status = end.exited ? WEXITSTATUS(status) : 0;
   end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -266,12 +266,15 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
   std::wstring block = as_wide(environment_block(environment));
   const std::wstring program = as_wide(wide_text::from_bytes(start.program));
 
+  if (!children.begin_start()) return refused(ERROR_CANCELLED);
   const Clock::TimePoint started_at = clock.now();
   PROCESS_INFORMATION started{};
   if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
                         CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, block.data(),
                         nullptr, &startup.StartupInfo, &started)) {
-    return refused(static_cast<int>(::GetLastError()));
+    const auto refusal = static_cast<int>(::GetLastError());
+    children.start_failed();
+    return refused(refusal);
   }
   const Handle process(started.hProcess);
   ::CloseHandle(started.hThread);
