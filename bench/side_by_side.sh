@@ -4,7 +4,9 @@
 # an empty statically linked program (the floor). The processors are restricted with taskset to
 # 1, 2, 4 and all of them; at all of them the isolated mode (--isolate) is one more row. A
 # second table puts one case as its own process (`--exact parse_ring`, as CTest and Bazel run a
-# case) and the listing beside the floor.
+# case) and the listing beside the floor. A third puts the full run beside the floor of a run
+# with a thread of its own for each case: a program that creates, yields to and joins 43
+# threads as the run loop does, and does nothing else (bench/floor/threads_alone.cpp).
 #
 #   bench/side_by_side.sh
 #
@@ -25,7 +27,8 @@ runs=${VESK_BENCH_RUNS:-5}
 source "$root/bench/common.sh"
 
 install_packages
-build_targets cli_parse catalogue_gtest catalogue_doctest floor_static process_rounds
+build_targets cli_parse catalogue_gtest catalogue_doctest floor_static floor_threads \
+  process_rounds
 
 # Every program is measured from a fresh copy in one directory: an executable that the linker
 # has just written starts measurably slower than a copy of it (its file pages are cached in
@@ -34,7 +37,7 @@ bin="$results/bin"
 rm -rf "$bin"
 mkdir -p "$bin"
 cp "$build/conformance/cli_parse" "$build/bench/catalogue_gtest" "$build/bench/catalogue_doctest" \
-  "$build/bench/floor_static" "$build/bench/process_rounds" "$bin/"
+  "$build/bench/floor_static" "$build/bench/floor_threads" "$build/bench/process_rounds" "$bin/"
 
 processors=$(nproc)
 counts=()
@@ -57,6 +60,7 @@ measure() {  # processor count
     -- floor "$bin/floor_static" \
     -- one_case "$bin/cli_parse" --exact parse_ring \
     -- list "$bin/cli_parse" --list \
+    -- threads "$bin/floor_threads" \
     "${extra[@]}" >"$results/$count.tsv"
 }
 for count in "${counts[@]}"; do
@@ -79,6 +83,12 @@ ratio_to_floor() {  # processor count, our program
     -v fw="$(wall "$1" floor)" -v fc="$(cpu "$1" floor)" \
     'BEGIN { printf "%.2f / %.2f", ow / fw, oc / fc }'
 }
+# Ours minus the thread floor, wall and CPU ms.
+above_threads() {  # processor count
+  awk -v ow="$(wall "$1" cli_parse)" -v oc="$(cpu "$1" cli_parse)" \
+    -v tw="$(wall "$1" threads)" -v tc="$(cpu "$1" threads)" \
+    'BEGIN { printf "%.2f / %.2f", ow - tw, oc - tc }'
+}
 label() { (($1 == processors)) && echo "$1 (all)" || echo "$1"; }
 
 echo "# $(date -u '+%F %H:%M') UTC, $processors processors, load $load_before before and $(load) after;" \
@@ -99,4 +109,11 @@ echo "|---|---|---|---|---|"
 for count in "${counts[@]}"; do
   echo "| $(label "$count") | $(pair "$count" one_case) | $(pair "$count" list) |" \
     "$(pair "$count" floor) | $(ratio_to_floor "$count" one_case) |"
+done
+echo
+echo "| processors | 43 threads alone wall / CPU ms | their ratio to the best peer | \`cli_parse\` above them |"
+echo "|---|---|---|---|"
+for count in "${counts[@]}"; do
+  echo "| $(label "$count") | $(pair "$count" threads) | $(ratio_to_best_peer "$count" threads) |" \
+    "$(above_threads "$count") |"
 done
