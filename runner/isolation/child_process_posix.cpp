@@ -239,6 +239,12 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     }
   }
   end.elapsed = clock.now() - started_at;
+  // However the watch ended, the child's end comes before its reaping: until it is reaped, an
+  // abandoning run can still kill it, and cannot kill another process that has its id.
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 &&
+         errno == EINTR) {
+  }
   int status = 0;
   children.remove(child, [&] {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
