@@ -50,8 +50,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 load_before=$(load)
 
 measure() {  # processor count
-  local count=$1 extra=()
-  ((count == processors)) && extra=(-- isolate "$bin/cli_parse" --isolate)
+  local count=$1
   say "$count processors: $rounds rounds of $runs runs (load: $(load))"
   taskset -c "0-$((count - 1))" "$bin/process_rounds" "$rounds" "$runs" \
     -- cli_parse "$bin/cli_parse" \
@@ -60,12 +59,17 @@ measure() {  # processor count
     -- floor "$bin/floor_static" \
     -- one_case "$bin/cli_parse" --exact parse_ring \
     -- list "$bin/cli_parse" --list \
-    -- threads "$bin/floor_threads" \
-    "${extra[@]}" >"$results/$count.tsv"
+    -- threads "$bin/floor_threads" >"$results/$count.tsv"
 }
 for count in "${counts[@]}"; do
   measure "$count"
 done
+# The isolated mode in rounds of its own: its 43 processes leave the machine busy for a while
+# after they end (their memory and tasks are freed on every processor), and among the others
+# the program started right after it paid for that, 0.1 to 0.2 ms a start.
+say "$processors processors, --isolate: $rounds rounds of $runs runs (load: $(load))"
+taskset -c "0-$((processors - 1))" "$bin/process_rounds" "$rounds" "$runs" \
+  -- isolate "$bin/cli_parse" --isolate >>"$results/$processors.tsv"
 
 # The figures of one program at one processor count: wall and CPU ms.
 wall() { awk -F'\t' -v n="$2" '$1 == n { print $2 }' "$results/$1.tsv"; }
