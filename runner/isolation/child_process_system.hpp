@@ -25,4 +25,9 @@ int record_descriptor_in_child(int record_fd);
 // system gives none: the child's end is then looked for at intervals.
 int open_exit_descriptor(pid_t child);
 
+// In the child: asks the system to kill this process once the thread that started it ends (the
+// run's thread that watches the child, until it has reaped it; all of them when the run is
+// killed). False where the system takes no such request.
+bool end_with_the_starting_thread();
+
 }  // namespace vesk::runner

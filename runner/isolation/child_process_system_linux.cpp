@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,6 +26,10 @@ int record_descriptor_in_child(int record_fd) {
 
 int start_child(const std::function<int()>& spawn) {
   return spawn();
+}
+
+bool end_with_the_starting_thread() {
+  return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
 }
 
 int open_exit_descriptor(pid_t child) {

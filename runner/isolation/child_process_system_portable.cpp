@@ -68,6 +68,10 @@ int open_exit_descriptor(pid_t /*child*/) {
   return -1;
 }
 
+bool end_with_the_starting_thread() {
+  return false;
+}
+
 // POSIX names no path of the running executable. A name with a slash is a path already (taken
 // before any case runs, so from the directory it was started in); a bare name was found by a
 // search of PATH, which is made again: the first executable regular file of that name, an empty

@@ -23,6 +23,9 @@ std::optional<int> take_record_pipe(int number) {
   return fd;
 }
 
+// Windows ties no process's life to another's; a job object that the run made and closed would.
+void end_with_the_run(int /*record_fd*/) {}
+
 void write_standard_streams_as_bytes() {
   ::_setmode(1, _O_BINARY);
   ::_setmode(2, _O_BINARY);

@@ -53,6 +53,7 @@ ChildRun run_isolated_child(std::string_view request_value, const RunOptions& op
                                            ? take_record_pipe(request->record_fd)
                                            : std::nullopt;
   if (!record_fd) return {kFailure, messages::isolated_case_request_invalid(request_value)};
+  end_with_the_run(*record_fd);
   // Whatever the case writes reaches the run's pipe at once, also when the process dies next.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   write_standard_streams_as_bytes();

@@ -2,8 +2,11 @@
 // so far is all on standard output, standard error names the case and what ended it and then
 // shows the case's captured text, and the status is 101. In isolation (`--isolate`), each such
 // case fails alone with a note saying how its process ended, and the run goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -383,6 +386,65 @@ TEST(IsolatedFailFast, LeavesNoChildRunning) {
     EXPECT_TRUE(gone) << "the child " << child << " still runs";
     if (!gone) ::kill(child, SIGKILL);
   }
+  std::filesystem::remove(pid_file);
+}
+
+// Whether the process still runs: it exists and is no zombie (one that has ended but that its
+// parent, here the system's first process, has not reaped yet).
+bool still_runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] != 'Z';
+}
+
+// A run killed from outside (as a CI's time limit kills it) takes its children with it: the
+// system kills each one once the run's thread that watches it is gone.
+TEST(IsolatedChild, EndsWithTheRunKilledFromOutside) {
+  if (VESK_PORTABLE_POSIX_BUILD) GTEST_SKIP() << "POSIX alone ties no process to another's life";
+  const std::filesystem::path pid_file =
+      std::filesystem::temp_directory_path() / ("killed_run_" + std::to_string(::getpid()));
+  std::filesystem::remove(pid_file);
+  const SpawnRequest request =
+      misbehaving({"--isolate", "--exact", "never_returns"},
+                  {kSignalsAsTheyAre, "MISBEHAVING_PID_FILE=" + pid_file.string()});
+  std::vector<char*> argv;
+  std::vector<std::string> arguments = request.arguments;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  std::vector<std::string> environment = request.environment;
+  for (std::string& item : environment) envp.push_back(item.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t run = 0;
+  ASSERT_EQ(
+      ::posix_spawn(&run, request.program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  pid_t child = 0;
+  for (int wait = 0; wait < 500 && child == 0; ++wait) {
+    std::ifstream file(pid_file);
+    if (!(file >> child)) {
+      child = 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ::kill(run, SIGKILL);
+  int status = 0;
+  ::waitpid(run, &status, 0);
+  ASSERT_NE(child, 0) << "the case never started";
+  bool gone = false;
+  for (int wait = 0; wait < 100 && !gone; ++wait) {
+    gone = !still_runs(child);
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(gone) << "the child " << child << " still runs";
+  if (!gone) ::kill(child, SIGKILL);
   std::filesystem::remove(pid_file);
 }
 
