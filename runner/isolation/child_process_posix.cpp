@@ -90,6 +90,15 @@ bool has_ended(pid_t child) {
          info.si_pid == child;
 }
 
+// Waits for the child to end without reaping it: until it is reaped, an abandoning run can still
+// kill it, and cannot kill another process that has its id.
+void await_end(pid_t child) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 &&
+         errno == EINTR) {
+  }
+}
+
 int poll_timeout(std::optional<Clock::TimePoint> wake, std::optional<std::chrono::nanoseconds> look,
                  const Clock& clock) {
   std::chrono::nanoseconds wait = look.value_or(std::chrono::nanoseconds::max());
@@ -218,6 +227,7 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     const std::optional<Clock::TimePoint> wake =
         kill_at ? kill_at : (end.over_time ? std::nullopt : due);
     if (::poll(watched.data(), count, poll_timeout(wake, look, clock)) < 0 && errno != EINTR) {
+      await_end(child);  // the watch has failed: the child's end is all there is to wait for
       break;
     }
     if (look) look = std::min<std::chrono::nanoseconds>(*look * 2, kExitLookInterval);
@@ -239,12 +249,6 @@ ChildEnd run_child(const ChildStart& start, std::optional<std::chrono::nanosecon
     }
   }
   end.elapsed = clock.now() - started_at;
-  // However the watch ended, the child's end comes before its reaping: until it is reaped, an
-  // abandoning run can still kill it, and cannot kill another process that has its id.
-  siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 &&
-         errno == EINTR) {
-  }
   int status = 0;
   children.remove(child, [&] {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -1,9 +1,9 @@
 #include "runner/report/xml_text.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
+#include "common/printable_bytes.hpp"
 #include "common/utf8.hpp"
 #include "runner/report/report_text.hpp"
 
@@ -65,15 +65,8 @@ std::string xml_cdata(std::string_view output) {
 namespace {
 
 // The bytes that an attribute value holds as themselves: printable ASCII other than the reserved
-// ones, looked up by value.
-constexpr auto kStaysInAttribute = [] {
-  std::array<bool, 256> stays{};
-  for (int byte = 0x20; byte < 0x7f; ++byte) stays[static_cast<std::size_t>(byte)] = true;
-  for (const char reserved : {'&', '<', '>', '"', '\''}) {
-    stays[static_cast<unsigned char>(reserved)] = false;
-  }
-  return stays;
-}();
+// ones.
+constexpr auto kStaysInAttribute = printable_ascii_except("&<>\"'");
 
 bool stays_in_attribute(char c) {
   return kStaysInAttribute[static_cast<unsigned char>(c)];

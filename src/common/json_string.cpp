@@ -1,7 +1,6 @@
 #include "common/json_string.hpp"
 
-#include <array>
-
+#include "common/printable_bytes.hpp"
 #include "common/utf8.hpp"
 
 namespace vesk::json {
@@ -37,14 +36,8 @@ std::string_view short_escape(char c) {
   }
 }
 
-// The bytes of printable ASCII that need no escape, looked up by value.
-constexpr auto kStandsAsItself = [] {
-  std::array<bool, 256> stands{};
-  for (int byte = 0x20; byte < 0x7F; ++byte) stands[static_cast<std::size_t>(byte)] = true;
-  stands['"'] = false;
-  stands['\\'] = false;
-  return stands;
-}();
+// The bytes of printable ASCII that need no escape.
+constexpr auto kStandsAsItself = printable_ascii_except("\"\\");
 
 bool stands_as_itself(char c) {
   return kStandsAsItself[static_cast<unsigned char>(c)];
